@@ -1,0 +1,107 @@
+// The road that velarim and revelim share: arguments, files, the byte loop, messages and
+// exit status. Each program gives its own texts and its one-character operation.
+#ifndef PROGRAMA_H
+#define PROGRAMA_H
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "trocalhas.h"
+
+struct Textos {
+    const char* uso;
+    const char* abrir;
+    const char* criar;
+    const char* ler;
+    const char* escrever;
+};
+
+// The key as atoi reads it (C-locale blanks, one sign, decimal digits, 0 without any),
+// for numbers of any length: within 32 bits the number itself, beyond them a number
+// with the same remainder by 26, so that it still acts as the number written.
+inline std::int32_t lerChave(const char* texto) {
+    while (*texto == ' ' || (*texto >= '\t' && *texto <= '\r')) {
+        ++texto;
+    }
+    const bool negativo = *texto == '-';
+    if (*texto == '+' || *texto == '-') {
+        ++texto;
+    }
+    constexpr std::int64_t limite = INT64_C(2147483648);  // magnitude of the smallest key
+    std::int64_t valor = 0;
+    std::int32_t resto = 0;
+    for (; *texto >= '0' && *texto <= '9'; ++texto) {
+        const std::int32_t digito = *texto - '0';
+        resto = (resto * 10 + digito) % 26;
+        if (valor <= limite) {
+            valor = valor * 10 + digito;
+        }
+    }
+    if (valor < limite || (negativo && valor == limite)) {
+        return static_cast<std::int32_t>(negativo ? -valor : valor);
+    }
+    return negativo ? -resto : resto;
+}
+
+inline int avisar(const char* texto, const char* nome, int estado) {
+    std::fputs(texto, stdout);
+    std::fputs(nome, stdout);
+    std::putchar('\n');
+    std::fflush(stdout);
+    return estado;
+}
+
+using Operacao = std::int32_t (Trocalhas::*)(std::int32_t, std::int32_t) const;
+
+template <Operacao operacao>
+int executar(int argc, char* argv[], const Textos& textos) {
+    if (argc != 4) {
+        std::fputs(textos.uso, stdout);
+        return 1;
+    }
+    const char* nomeEntrada = argv[1];
+    const std::int32_t chave = lerChave(argv[2]);
+    const char* nomeSaida = argv[3];
+
+    std::FILE* entrada = std::fopen(nomeEntrada, "r");
+    struct stat dadosEntrada {};
+    // A folder opens for reading on Linux, but no byte can be read from it.
+    if (entrada == nullptr || fstat(fileno(entrada), &dadosEntrada) != 0 ||
+        S_ISDIR(dadosEntrada.st_mode)) {
+        return avisar(textos.abrir, nomeEntrada, 2);
+    }
+    // Opening the output empties it, so it must not be the input under another name.
+    struct stat dadosSaida {};
+    if (S_ISREG(dadosEntrada.st_mode) && stat(nomeSaida, &dadosSaida) == 0 &&
+        dadosSaida.st_dev == dadosEntrada.st_dev && dadosSaida.st_ino == dadosEntrada.st_ino) {
+        return avisar(textos.criar, nomeSaida, 3);
+    }
+    std::FILE* saida = std::fopen(nomeSaida, "w");
+    if (saida == nullptr) {
+        return avisar(textos.criar, nomeSaida, 3);
+    }
+
+    Trocalhas trocalhas;
+    trocalhas.tamanhoAlfabeto = 26;
+    int c = 0;
+    while ((c = std::fgetc(entrada)) != EOF) {
+        if (std::fputc((trocalhas.*operacao)(c, chave), saida) == EOF) {
+            static_cast<void>(std::fclose(saida));
+            return avisar(textos.escrever, nomeSaida, 5);
+        }
+    }
+    if (std::ferror(entrada) != 0) {
+        // What was read before the error stays in the output.
+        static_cast<void>(std::fclose(saida));
+        return avisar(textos.ler, nomeEntrada, 4);
+    }
+    static_cast<void>(std::fclose(entrada));  // nothing of the input can be lost here
+    if (std::fclose(saida) != 0) {
+        return avisar(textos.escrever, nomeSaida, 5);
+    }
+    return 0;
+}
+
+#endif

@@ -1,0 +1,334 @@
+// velarim and revelim run as real processes on files in a temporary folder.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+std::string ler(const fs::path& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void escrever(const fs::path& caminho, const std::string& conteudo) {
+    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+    f << conteudo;
+}
+
+// The rotation worked out apart from the library: each of a..z moved by k.
+std::string rodar(const std::string& texto, std::int64_t k) {
+    std::string r = texto;
+    for (char& c : r) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>('a' + (((c - 'a' + k) % 26) + 26) % 26);
+        }
+    }
+    return r;
+}
+
+std::string todosOsBytes() {
+    std::string s;
+    for (int i = 0; i < 256; ++i) {
+        s += static_cast<char>(i);
+    }
+    return s;
+}
+
+struct Resultado {
+    int estado;
+    std::string saida;
+    std::string erro;
+};
+
+class Pasta {
+public:
+    Pasta() {
+        std::string modelo = (fs::temp_directory_path() / "trocalhas-XXXXXX").string();
+        if (mkdtemp(modelo.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp");
+        }
+        caminho_ = modelo;
+    }
+    ~Pasta() {
+        std::error_code ec;
+        fs::remove_all(caminho_, ec);
+    }
+    Pasta(const Pasta&) = delete;
+    Pasta& operator=(const Pasta&) = delete;
+    fs::path operator/(const std::string& nome) const { return caminho_ / nome; }
+    const fs::path& caminho() const { return caminho_; }
+
+    // Runs the program inside this folder, standard input empty, both outputs caught.
+    Resultado correr(const std::string& programa, const std::vector<std::string>& argumentos,
+                     const std::string& nomeDoPrograma = "") const {
+        const fs::path fSaida = caminho_ / ".saida";
+        const fs::path fErro = caminho_ / ".erro";
+        std::vector<std::string> palavras{nomeDoPrograma.empty() ? programa : nomeDoPrograma};
+        palavras.insert(palavras.end(), argumentos.begin(), argumentos.end());
+        std::vector<char*> argv;
+        for (std::string& p : palavras) {
+            argv.push_back(p.data());
+        }
+        argv.push_back(nullptr);
+        const pid_t filho = fork();
+        if (filho == 0) {
+            const int entrada = open("/dev/null", O_RDONLY);
+            const int saida = open(fSaida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int erro = open(fErro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (entrada < 0 || saida < 0 || erro < 0 || dup2(entrada, 0) < 0 || dup2(saida, 1) < 0 ||
+                dup2(erro, 2) < 0 || chdir(caminho_.c_str()) != 0) {
+                _exit(126);
+            }
+            execv(programa.c_str(), argv.data());
+            _exit(127);
+        }
+        int estado = 0;
+        EXPECT_EQ(waitpid(filho, &estado, 0), filho);
+        EXPECT_TRUE(WIFEXITED(estado));
+        Resultado r{WEXITSTATUS(estado), ler(fSaida), ler(fErro)};
+        fs::remove(fSaida);
+        fs::remove(fErro);
+        EXPECT_EQ(r.erro, "") << "nothing ever goes to standard error";
+        return r;
+    }
+
+private:
+    fs::path caminho_;
+};
+
+struct Programa {
+    const char* nome;
+    const char* caminho;
+    int sentido;  // +1 moves letters forward by the key, -1 back
+    std::string uso, abrir, criar, ler, escrever;
+};
+
+void PrintTo(const Programa& p, std::ostream* os) { *os << p.nome; }
+
+const Programa velarim{
+    "velarim",
+    VELARIM,
+    +1,
+    "\nUtilização: velarim nome_ficheiro_entrada chave nome_ficheiro_saida\n\n",
+    "Impossível abrir o ficheiro ",
+    "Impossível criar o ficheiro ",
+    "Impossível ler o ficheiro ",
+    "Impossível escrever o ficheiro ",
+};
+
+const Programa revelim{
+    "revelim",
+    REVELIM,
+    -1,
+    "\nUtiliza\xE7" "ao: revelim nome_ficheiro_entrada chave nome_ficheiro_saida\n\n",
+    "Imposs\xED" "vel abrir o ficheiro ",
+    "Impossivel criar o ficheiro ",
+    "Imposs\xED" "vel ler o ficheiro ",
+    "Imposs\xED" "vel escrever o ficheiro ",
+};
+
+class UmPrograma : public ::testing::TestWithParam<Programa> {
+protected:
+    Pasta pasta;
+    const Programa& p = GetParam();
+
+    Resultado correr(const std::vector<std::string>& argumentos) const {
+        return pasta.correr(p.caminho, argumentos);
+    }
+};
+
+TEST_P(UmPrograma, contagemErradaDeArgumentosDaOUsoEMaisNada) {
+    escrever(pasta / "e", "abc");
+    escrever(pasta / "s", "antigo");
+    const std::vector<std::vector<std::string>> contagens = {
+        {}, {"e"}, {"e", "3"}, {"e", "3", "s", "x"}, {"e", "3", "s", "x", "y"}};
+    for (const auto& argumentos : contagens) {
+        const Resultado r = correr(argumentos);
+        EXPECT_EQ(r.estado, 1) << argumentos.size();
+        EXPECT_EQ(r.saida, p.uso);
+    }
+    EXPECT_EQ(ler(pasta / "e"), "abc");
+    EXPECT_EQ(ler(pasta / "s"), "antigo");
+    EXPECT_FALSE(fs::exists(pasta / "novo"));
+    EXPECT_EQ(pasta.correr(p.caminho, {"e", "novo"}).estado, 1);
+    EXPECT_FALSE(fs::exists(pasta / "novo"));
+    // The usage names the program whatever name it was started under.
+    EXPECT_EQ(pasta.correr(p.caminho, {}, "outro-nome").saida, p.uso);
+}
+
+TEST_P(UmPrograma, soAsMinusculasMudam) {
+    const std::string texto =
+        "Ol\xC3\xA1, Mundo! zebra xyz ABC 0123456789 {`}\r\n\t\x00\x7F\x80\xFF" "fim\n"s;
+    escrever(pasta / "e", texto);
+    const Resultado r = correr({"e", "3", "s"});
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.saida, "");
+    const std::string esperado = p.sentido > 0
+        ? "Oo\xC3\xA1, Mxqgr! cheud abc ABC 0123456789 {`}\r\n\t\x00\x7F\x80\xFF" "ilp\n"s
+        : "Oi\xC3\xA1, Mrkal! wbyox uvw ABC 0123456789 {`}\r\n\t\x00\x7F\x80\xFF" "cfj\n"s;
+    EXPECT_EQ(ler(pasta / "s"), esperado);
+    EXPECT_EQ(ler(pasta / "e"), texto);
+}
+
+TEST_P(UmPrograma, aChaveLidaComoAtoiEDeQualquerTamanho) {
+    const struct {
+        const char* texto;
+        std::int64_t chave;
+    } casos[] = {
+        {"abc", 0},         {"", 0},          {"3xyz", 3},      {"  -3", -3},
+        {"\t+3", 3},        {"0x10", 0},      {"26", 0},        {"-52", 0},
+        {"29", 3},          {"-23", 3},       {"2147483622", 2147483622},
+        {"-2147483648", -2147483648LL},      {"2147483648", 2147483648LL},
+        {"-99999999999999999999", -21},      {"123456789012345678901234567893", 3},
+    };
+    const std::string texto = todosOsBytes() + "the quick brown fox jumps over the lazy dog\n";
+    escrever(pasta / "e", texto);
+    for (const auto& caso : casos) {
+        const Resultado r = correr({"e", caso.texto, "s"});
+        EXPECT_EQ(r.estado, 0) << caso.texto;
+        EXPECT_EQ(r.saida, "");
+        EXPECT_EQ(ler(pasta / "s"), rodar(texto, p.sentido * caso.chave)) << caso.texto;
+    }
+}
+
+TEST_P(UmPrograma, entradaVaziaDaSaidaVazia) {
+    escrever(pasta / "vazio", "");
+    for (const bool existia : {false, true}) {
+        if (existia) {
+            escrever(pasta / "s", "conteudo antigo");
+        }
+        const Resultado r = correr({"vazio", "5", "s"});
+        EXPECT_EQ(r.estado, 0);
+        EXPECT_EQ(r.saida, "");
+        EXPECT_TRUE(fs::exists(pasta / "s"));
+        EXPECT_EQ(ler(pasta / "s"), "");
+    }
+}
+
+TEST_P(UmPrograma, saidaExistenteFicaSoComOsBytesNovos) {
+    escrever(pasta / "e", "ab");
+    escrever(pasta / "s", std::string(10000, 'q'));
+    EXPECT_EQ(correr({"e", "1", "s"}).estado, 0);
+    EXPECT_EQ(ler(pasta / "s"), rodar("ab", p.sentido));
+}
+
+TEST_P(UmPrograma, entradaQueNaoAbreDeixaASaidaComoEstava) {
+    fs::create_directory(pasta / "pasta");
+    escrever(pasta / "ficheiro", "x");
+    escrever(pasta / "antiga", "antigo");
+    const std::string nomes[] = {"nao-existe", "", "pasta", "ficheiro/dentro",
+                                 "caf\xE9 \n*$(x) \xC3\xA9"};
+    for (const std::string& nome : nomes) {
+        for (const char* saida : {"antiga", "nova"}) {
+            const Resultado r = correr({nome, "3", saida});
+            EXPECT_EQ(r.estado, 2) << nome;
+            EXPECT_EQ(r.saida, p.abrir + nome + "\n");
+        }
+        EXPECT_EQ(ler(pasta / "antiga"), "antigo");
+        EXPECT_FALSE(fs::exists(pasta / "nova"));
+    }
+}
+
+TEST_P(UmPrograma, saidaQueNaoSeCriaDeixaAEntradaComoEstava) {
+    escrever(pasta / "e", "abc");
+    fs::create_directory(pasta / "pasta");
+    for (const std::string nome : {"nao/existe", "pasta", "e/dentro", ""}) {
+        const Resultado r = correr({"e", "3", nome});
+        EXPECT_EQ(r.estado, 3) << nome;
+        EXPECT_EQ(r.saida, p.criar + nome + "\n");
+    }
+    EXPECT_EQ(ler(pasta / "e"), "abc");
+    EXPECT_TRUE(fs::is_empty(pasta / "pasta"));
+}
+
+TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
+    escrever(pasta / "e", "abc");
+    fs::create_hard_link(pasta / "e", pasta / "ligacao");
+    fs::create_symlink("e", pasta / "simbolica");
+    const std::vector<std::string> saidas = {"e", "./e", "ligacao", "simbolica", (pasta / "e").string()};
+    for (const std::string& saida : saidas) {
+        const Resultado r = correr({"e", "3", saida});
+        EXPECT_EQ(r.estado, 3) << saida;
+        EXPECT_EQ(r.saida, p.criar + saida + "\n");
+        EXPECT_EQ(ler(pasta / "e"), "abc");
+    }
+    // Read through the link, it is still the same file.
+    EXPECT_EQ(correr({"simbolica", "3", "e"}).estado, 3);
+    EXPECT_EQ(ler(pasta / "e"), "abc");
+}
+
+TEST_P(UmPrograma, erroDeLeituraNaoPassaPorSucesso) {
+    escrever(pasta / "s", "antigo");
+    // Opening it works; reading its first page fails.
+    const Resultado r = correr({"/proc/self/mem", "3", "s"});
+    EXPECT_EQ(r.estado, 4);
+    EXPECT_EQ(r.saida, p.ler + "/proc/self/mem\n");
+    EXPECT_EQ(ler(pasta / "s"), "");
+}
+
+TEST_P(UmPrograma, erroDeEscritaNaoPassaPorSucesso) {
+    // Small enough to fail only when the output is closed, or large enough to fail mid-loop.
+    for (const std::size_t tamanho : {1UL, 100000UL}) {
+        escrever(pasta / "e", std::string(tamanho, 'a'));
+        const Resultado r = correr({"e", "3", "/dev/full"});
+        EXPECT_EQ(r.estado, 5) << tamanho;
+        EXPECT_EQ(r.saida, p.escrever + "/dev/full\n");
+    }
+}
+
+TEST_P(UmPrograma, umHifenEUmFicheiro) {
+    escrever(pasta / "-", "abc");
+    EXPECT_EQ(correr({"-", "1", "s"}).estado, 0);
+    EXPECT_EQ(ler(pasta / "s"), rodar("abc", p.sentido));
+    EXPECT_EQ(correr({"s", "1", "-"}).estado, 0);
+    EXPECT_EQ(ler(pasta / "-"), rodar("abc", 2 * p.sentido));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programas, UmPrograma, ::testing::Values(velarim, revelim),
+                         [](const auto& caso) { return std::string(caso.param.nome); });
+
+TEST(IdaEVolta, revelimDesfazVelarimByteAByte) {
+    Pasta pasta;
+    // Every byte value, 0xFF well before the end, and a random file many buffers long.
+    std::string dados = todosOsBytes() + todosOsBytes() + "\xFF\xFF" "depois\n";
+    std::mt19937 gerador(20261222);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string aleatorio(1 << 20, '\0');
+    for (char& c : aleatorio) {
+        c = static_cast<char>(byte(gerador));
+    }
+    for (const std::string& original : {dados, aleatorio}) {
+        escrever(pasta / "original", original);
+        for (const char* chave : {"0", "1", "13", "25", "26", "-1", "-27", "1000003", "2147483622",
+                                  "-2147483622", "2147483647", "-2147483648", "99999999999999999999"}) {
+            ASSERT_EQ(pasta.correr(VELARIM, {"original", chave, "cifrado"}).estado, 0) << chave;
+            ASSERT_EQ(pasta.correr(REVELIM, {"cifrado", chave, "decifrado"}).estado, 0) << chave;
+            const std::string cifrado = ler(pasta / "cifrado");
+            ASSERT_EQ(cifrado.size(), original.size()) << chave;
+            EXPECT_EQ(ler(pasta / "decifrado"), original) << chave;
+            for (std::size_t i = 0; i < original.size(); ++i) {
+                const bool letra = original[i] >= 'a' && original[i] <= 'z';
+                ASSERT_EQ(letra, cifrado[i] >= 'a' && cifrado[i] <= 'z') << chave << " " << i;
+                if (!letra) {
+                    ASSERT_EQ(cifrado[i], original[i]) << chave << " " << i;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "trocalhas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t maior = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t menor = std::numeric_limits<std::int32_t>::min();
+
+Trocalhas cifra() {
+    Trocalhas t{};
+    t.tamanhoAlfabeto = 26;
+    return t;
+}
+
+// A spread of keys: small ones of both signs, multiples of 26, and the ends of 32 bits.
+const std::vector<std::int32_t> chaves = {
+    0,   1,    3,         13,        25,        26,        27,        52,          -1,
+    -3,  -25,  -26,       -27,       -52,       1000003,   -999999,   2147483622,  -2147483622,
+    2147483623, -2147483623, maior - 1, maior, menor + 1, menor};
+
+// The true remainder, worked in 64 bits.
+std::int32_t resto(std::int64_t v) {
+    return static_cast<std::int32_t>(((v % 26) + 26) % 26);
+}
+
+TEST(Trocalhas, modDevolveORestoNaoNegativo) {
+    const struct {
+        std::int32_t valor, esperado;
+    } casos[] = {{27, 1},  {26, 0},  {25, 25}, {0, 0},      {-1, 25},    {-25, 1},
+                 {-26, 0}, {-27, 25}, {maior, 23}, {menor, 2}, {maior - 1, 22}};
+    const Trocalhas t = cifra();
+    for (const auto& caso : casos) {
+        EXPECT_EQ(t.mod(caso.valor, 26), caso.esperado) << caso.valor;
+    }
+    EXPECT_EQ(t.mod(7, 1), 0);
+    EXPECT_EQ(t.mod(menor, maior), maior - 1);
+}
+
+TEST(Trocalhas, entradaParaAlfabetoSoAceitaAsMinusculas) {
+    Trocalhas t = cifra();
+    for (const std::int32_t tamanho : {26, 0, -5, 100}) {
+        t.tamanhoAlfabeto = tamanho;  // the mapping never follows it
+        EXPECT_EQ(t.entradaParaAlfabeto('a'), 0);
+        EXPECT_EQ(t.entradaParaAlfabeto('m'), 12);
+        EXPECT_EQ(t.entradaParaAlfabeto('z'), 25);
+        for (const std::int32_t fora : {96, 123, 65, 90, 0, 10, 32, 128, 225, 255, -1, 256, menor, maior}) {
+            EXPECT_THROW(static_cast<void>(t.entradaParaAlfabeto(fora)), Trocalhas::naoAlfa) << fora;
+        }
+    }
+}
+
+TEST(Trocalhas, alfabetoParaSaidaSoAceitaOsIndicesDoAlfabeto) {
+    Trocalhas t = cifra();
+    for (const std::int32_t tamanho : {26, 0, 27}) {
+        t.tamanhoAlfabeto = tamanho;
+        EXPECT_EQ(t.alfabetoParaSaida(0), 'a');
+        EXPECT_EQ(t.alfabetoParaSaida(12), 'm');
+        EXPECT_EQ(t.alfabetoParaSaida(25), 'z');
+        for (const std::int32_t fora : {26, -1, 97, menor, maior}) {
+            EXPECT_THROW(static_cast<void>(t.alfabetoParaSaida(fora)), Trocalhas::naoAlfa) << fora;
+        }
+    }
+    t.tamanhoAlfabeto = 26;
+    for (std::int32_t i = 0; i < 26; ++i) {
+        EXPECT_EQ(t.entradaParaAlfabeto(t.alfabetoParaSaida(i)), i);
+    }
+}
+
+TEST(Trocalhas, deslocamentosExatosParaTodaAChave) {
+    const Trocalhas t = cifra();
+    for (const std::int32_t chave : chaves) {
+        for (std::int32_t i = 0; i < 26; ++i) {
+            EXPECT_EQ(t.cifrarDS(i, chave), resto(std::int64_t{i} + chave)) << i << " " << chave;
+            EXPECT_EQ(t.decifrarDS(i, chave), resto(std::int64_t{i} - chave)) << i << " " << chave;
+            EXPECT_EQ(t.decifrarDS(t.cifrarDS(i, chave), chave), i);
+        }
+    }
+}
+
+TEST(Trocalhas, velarimRodaAsLetrasPelaChave) {
+    const struct {
+        std::int32_t codigo, chave, esperado;
+    } casos[] = {
+        {'a', 3, 'd'},  {'w', 3, 'z'},  {'x', 3, 'a'},   {'z', 3, 'c'},  {'z', 1, 'a'},
+        {'a', 25, 'z'}, {'b', 25, 'a'}, {'a', -1, 'z'},  {'m', -1, 'l'}, {'a', 51, 'z'},
+        {'n', 13, 'a'}, {'z', 2147483622, 'z' - 26 + (2147483622 % 26)},
+        {'a', -2147483622, 'a' + resto(-2147483622)}, {'z', maior, 'a' + resto(25LL + maior)},
+        {'z', menor, 'a' + resto(25LL + menor)},
+    };
+    const Trocalhas t = cifra();
+    for (const auto& caso : casos) {
+        EXPECT_EQ(t.velarim(caso.codigo, caso.chave), caso.esperado)
+            << static_cast<char>(caso.codigo) << " " << caso.chave;
+        EXPECT_EQ(t.revelim(caso.esperado, caso.chave), caso.codigo);
+    }
+}
+
+TEST(Trocalhas, soAsMinusculasMudamEFormamUmaRotacao) {
+    const Trocalhas t = cifra();
+    for (const std::int32_t chave : chaves) {
+        std::set<std::int32_t> letras;
+        for (std::int32_t c = 0; c < 256; ++c) {
+            const std::int32_t v = t.velarim(c, chave);
+            const std::int32_t r = t.revelim(c, chave);
+            if (c >= 'a' && c <= 'z') {
+                EXPECT_EQ(v, 'a' + resto(std::int64_t{c} - 'a' + chave));
+                EXPECT_EQ(r, 'a' + resto(std::int64_t{c} - 'a' - chave));
+                letras.insert(v);
+            } else {
+                EXPECT_EQ(v, c) << c;
+                EXPECT_EQ(r, c) << c;
+            }
+            EXPECT_EQ(t.revelim(v, chave), c);
+            EXPECT_EQ(t.velarim(r, chave), c);
+        }
+        EXPECT_EQ(letras.size(), 26U) << chave;
+    }
+}
+
+TEST(Trocalhas, chavesQueDiferemPorMultiploDe26AgemIgual) {
+    const Trocalhas t = cifra();
+    for (const std::int32_t chave : {0, 3, -3, 25, 1000003, -2147483622, 2147483622}) {
+        for (const std::int64_t passo : {26LL, -26LL, 26LL * 1000, -26LL * 82595524}) {
+            const std::int64_t outra = chave + passo;
+            if (outra < menor || outra > maior) {
+                continue;
+            }
+            for (std::int32_t c = 0; c < 256; ++c) {
+                EXPECT_EQ(t.velarim(c, static_cast<std::int32_t>(outra)), t.velarim(c, chave));
+                EXPECT_EQ(t.revelim(c, static_cast<std::int32_t>(outra)), t.revelim(c, chave));
+            }
+        }
+    }
+    for (const std::int32_t multiplo : {0, 26, -26, 2147483624, -2147483624}) {
+        for (std::int32_t c = 0; c < 256; ++c) {
+            EXPECT_EQ(t.velarim(c, multiplo), c);
+            EXPECT_EQ(t.revelim(c, multiplo), c);
+        }
+    }
+}
+
+TEST(Trocalhas, codigosForaDosBytesPassamComoVieram) {
+    const Trocalhas t = cifra();
+    for (const std::int32_t chave : {3, -7, maior, menor}) {
+        for (const std::int32_t c : {-1, 256, 1000, 97 + 256, -97, menor, maior}) {
+            EXPECT_EQ(t.velarim(c, chave), c);
+            EXPECT_EQ(t.revelim(c, chave), c);
+        }
+    }
+}
+
+}  // namespace
