@@ -86,8 +86,8 @@ int executar(int argc, char* argv[], const Textos& textos) {
     Trocalhas trocalhas;
     trocalhas.tamanhoAlfabeto = 26;
     int c = 0;
-    while ((c = std::fgetc(entrada)) != EOF) {
-        if (std::fputc((trocalhas.*operacao)(c, chave), saida) == EOF) {
+    while ((c = getc_unlocked(entrada)) != EOF) {
+        if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {
             static_cast<void>(std::fclose(saida));
             return avisar(textos.escrever, nomeSaida, 5);
         }

@@ -9,6 +9,7 @@ wall time, MB/s and the ratios to tr, and the peak resident size of each program
 import argparse
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -100,14 +101,20 @@ def verificar(bin_dir, entrada, pasta):
 
 
 def medir(bin_dir, entrada, pasta, rondas):
+    """Median wall, user and system seconds of each command."""
     saida = os.path.join(pasta, "saida")
     tempos = {}
     for _ in range(rondas):
         for nome, (comando, redirecao) in comandos(bin_dir, entrada, saida).items():
+            antes = resource.getrusage(resource.RUSAGE_CHILDREN)
             inicio = time.perf_counter()
             correr(comando, redirecao)
-            tempos.setdefault(nome, []).append(time.perf_counter() - inicio)
-    return {nome: statistics.median(t) for nome, t in tempos.items()}
+            parede = time.perf_counter() - inicio
+            depois = resource.getrusage(resource.RUSAGE_CHILDREN)
+            tempos.setdefault(nome, []).append(
+                (parede, depois.ru_utime - antes.ru_utime, depois.ru_stime - antes.ru_stime))
+    return {nome: tuple(statistics.median(t[i] for t in ts) for i in range(3))
+            for nome, ts in tempos.items()}
 
 
 def pico_residente(programa, entrada, saida):
@@ -134,13 +141,14 @@ def main():
             verificar(a.bin, entrada, pasta)
 
         print(f"{a.mib} MiB files, key {CHAVE}, median of {a.rondas} rounds\n")
-        print("| file | command | median s | MB/s | / tr |")
-        print("|---|---|---|---|---|")
+        print("| file | command | median wall s | MB/s | / tr | user s | system s |")
+        print("|---|---|---|---|---|---|---|")
         for tipo, entrada in ficheiros.items():
             medianas = medir(a.bin, entrada, pasta, a.rondas)
             for nome in ("velarim", "revelim", "tr", "copy (dd)"):
-                t = medianas[nome]
-                print(f"| {tipo} | {nome} | {t:.4f} | {tamanho / t / 1e6:.0f} | {t / medianas['tr']:.2f} |")
+                t, u, s = medianas[nome]
+                print(f"| {tipo} | {nome} | {t:.4f} | {tamanho / t / 1e6:.0f} | "
+                      f"{t / medianas['tr'][0]:.2f} | {u:.3f} | {s:.3f} |")
 
         pequeno = os.path.join(pasta, "pequeno")
         escrever_repetido(pequeno, conteudo(ficheiros["text"])[:MIB], MIB)

@@ -156,3 +156,35 @@ TEST(Trocalhas, codigosForaDosBytesPassamComoVieram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes other than 26 are never set by the programs; the operations still stay defined.
+TEST(Trocalhas, outrosTamanhosDeAlfabetoNaoFalham) {
+    Trocalhas t{};
+    t.tamanhoAlfabeto = maior;  // a + b would overflow here
+    EXPECT_EQ(t.cifrarDS(5, maior - 1), 4);
+    EXPECT_EQ(t.decifrarDS(4, maior - 1), 5);
+    EXPECT_EQ(t.cifrarDS(0, menor), 2147483646);
+    for (const std::int32_t tamanho : {0, -5, menor}) {
+        t.tamanhoAlfabeto = tamanho;  // no alphabet: nothing moves
+        EXPECT_EQ(t.mod(-7, tamanho), -7);
+        EXPECT_EQ(t.cifrarDS(3, maior), 3);
+        EXPECT_EQ(t.decifrarDS(3, menor), 3);
+    }
+    for (const std::int32_t tamanho : {1, 13, 27, 1000, maior, 0, -1, menor}) {
+        t.tamanhoAlfabeto = tamanho;
+        for (const std::int32_t chave : {1, -1, 3, maior, menor}) {
+            for (std::int32_t c = 0; c < 256; ++c) {
+                const std::int32_t v = t.velarim(c, chave);  // throws nothing
+                EXPECT_EQ(c >= 'a' && c <= 'z', v >= 'a' && v <= 'z') << tamanho;
+                if (c < 'a' || c > 'z') {
+                    EXPECT_EQ(v, c);
+                    EXPECT_EQ(t.revelim(c, chave), c);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
