@@ -45,11 +45,13 @@ inline std::int32_t lerChave(const char* texto) {
     return negativo ? -resto : resto;
 }
 
+// A message, flushed at once. Standard output is the only place to report to: a message
+// that cannot be written is left to the exit status to tell.
 inline int avisar(const char* texto, const char* nome, int estado) {
-    std::fputs(texto, stdout);
-    std::fputs(nome, stdout);
-    std::putchar('\n');
-    std::fflush(stdout);
+    static_cast<void>(std::fputs(texto, stdout));
+    static_cast<void>(std::fputs(nome, stdout));
+    static_cast<void>(std::putchar('\n'));
+    static_cast<void>(std::fflush(stdout));
     return estado;
 }
 
@@ -58,7 +60,7 @@ using Operacao = std::int32_t (Trocalhas::*)(std::int32_t, std::int32_t) const;
 template <Operacao operacao>
 int executar(int argc, char* argv[], const Textos& textos) {
     if (argc != 4) {
-        std::fputs(textos.uso, stdout);
+        static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns
         return 1;
     }
     const char* nomeEntrada = argv[1];

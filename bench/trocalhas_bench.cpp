@@ -13,9 +13,21 @@ namespace {
 constexpr std::size_t tamanho = 1 << 20;
 
 std::vector<unsigned char> texto() {
-    const std::string palavras[] = {"de ", "que ", "n\xC3\xA3o ", "uma ", "para ", "com ",
-                                    "cora\xC3\xA7\xC3\xA3o ", "Cidade ", "tempo, ", "1984 ",
-                                    "foi. ", "\n", "muito ", "depois ", "Est\xC3\xA1 "};
+    const std::string palavras[] = {"de ",
+                                    "que ",
+                                    "n\xC3\xA3o ",
+                                    "uma ",
+                                    "para ",
+                                    "com ",
+                                    "cora\xC3\xA7\xC3\xA3o ",
+                                    "Cidade ",
+                                    "tempo, ",
+                                    "1984 ",
+                                    "foi. ",
+                                    "\n",
+                                    "muito ",
+                                    "depois ",
+                                    "Est\xC3\xA1 "};
     std::mt19937 gerador(1);
     std::uniform_int_distribution<std::size_t> escolha(0, std::size(palavras) - 1);
     std::vector<unsigned char> b;

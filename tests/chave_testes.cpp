@@ -24,7 +24,7 @@ TEST(lerChave, comoAtoiDentroDos32Bits) {
         {"+-3", 0},
         {"--3", 0},
         {"- 3", 0},
-        {"\xa0" "3", 0},  // a blank only in some locales
+        {"\2403", 0},  // a blank only in some locales
         {"00000000000000000000000000005", 5},
         {"2147483647", 2147483647},
         {"-2147483648", -2147483647 - 1},

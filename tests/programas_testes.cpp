@@ -89,8 +89,8 @@ public:
             const int entrada = open("/dev/null", O_RDONLY);
             const int saida = open(fSaida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int erro = open(fErro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (entrada < 0 || saida < 0 || erro < 0 || dup2(entrada, 0) < 0 || dup2(saida, 1) < 0 ||
-                dup2(erro, 2) < 0 || chdir(caminho_.c_str()) != 0) {
+            if (entrada < 0 || saida < 0 || erro < 0 || dup2(entrada, 0) < 0 ||
+                dup2(saida, 1) < 0 || dup2(erro, 2) < 0 || chdir(caminho_.c_str()) != 0) {
                 _exit(126);
             }
             execv(programa.c_str(), argv.data());
@@ -134,11 +134,11 @@ const Programa revelim{
     "revelim",
     REVELIM,
     -1,
-    "\nUtiliza\xE7" "ao: revelim nome_ficheiro_entrada chave nome_ficheiro_saida\n\n",
-    "Imposs\xED" "vel abrir o ficheiro ",
+    "\nUtiliza\347ao: revelim nome_ficheiro_entrada chave nome_ficheiro_saida\n\n",
+    "Imposs\355vel abrir o ficheiro ",
     "Impossivel criar o ficheiro ",
-    "Imposs\xED" "vel ler o ficheiro ",
-    "Imposs\xED" "vel escrever o ficheiro ",
+    "Imposs\355vel ler o ficheiro ",
+    "Imposs\355vel escrever o ficheiro ",
 };
 
 class UmPrograma : public ::testing::TestWithParam<Programa> {
@@ -172,14 +172,15 @@ TEST_P(UmPrograma, contagemErradaDeArgumentosDaOUsoEMaisNada) {
 
 TEST_P(UmPrograma, soAsMinusculasMudam) {
     const std::string texto =
-        "Ol\xC3\xA1, Mundo! zebra xyz ABC 0123456789 {`}\r\n\t\x00\x7F\x80\xFF" "fim\n"s;
+        "Ol\xC3\xA1, Mundo! zebra xyz ABC 0123456789 {`}\r\n\t\x00\x7F\x80\377fim\n"s;
     escrever(pasta / "e", texto);
     const Resultado r = correr({"e", "3", "s"});
     EXPECT_EQ(r.estado, 0);
     EXPECT_EQ(r.saida, "");
-    const std::string esperado = p.sentido > 0
-        ? "Oo\xC3\xA1, Mxqgr! cheud abc ABC 0123456789 {`}\r\n\t\x00\x7F\x80\xFF" "ilp\n"s
-        : "Oi\xC3\xA1, Mrkal! wbyox uvw ABC 0123456789 {`}\r\n\t\x00\x7F\x80\xFF" "cfj\n"s;
+    const std::string esperado =
+        p.sentido > 0
+            ? "Oo\xC3\xA1, Mxqgr! cheud abc ABC 0123456789 {`}\r\n\t\x00\x7F\x80\377ilp\n"s
+            : "Oi\xC3\xA1, Mrkal! wbyox uvw ABC 0123456789 {`}\r\n\t\x00\x7F\x80\377cfj\n"s;
     EXPECT_EQ(ler(pasta / "s"), esperado);
     EXPECT_EQ(ler(pasta / "e"), texto);
 }
@@ -189,11 +190,21 @@ TEST_P(UmPrograma, aChaveLidaComoAtoiEDeQualquerTamanho) {
         const char* texto;
         std::int64_t chave;
     } casos[] = {
-        {"abc", 0},         {"", 0},          {"3xyz", 3},      {"  -3", -3},
-        {"\t+3", 3},        {"0x10", 0},      {"26", 0},        {"-52", 0},
-        {"29", 3},          {"-23", 3},       {"2147483622", 2147483622},
-        {"-2147483648", -2147483648LL},      {"2147483648", 2147483648LL},
-        {"-99999999999999999999", -21},      {"123456789012345678901234567893", 3},
+        {"abc", 0},
+        {"", 0},
+        {"3xyz", 3},
+        {"  -3", -3},
+        {"\t+3", 3},
+        {"0x10", 0},
+        {"26", 0},
+        {"-52", 0},
+        {"29", 3},
+        {"-23", 3},
+        {"2147483622", 2147483622},
+        {"-2147483648", -2147483648LL},
+        {"2147483648", 2147483648LL},
+        {"-99999999999999999999", -21},
+        {"123456789012345678901234567893", 3},
     };
     const std::string texto = todosOsBytes() + "the quick brown fox jumps over the lazy dog\n";
     escrever(pasta / "e", texto);
@@ -259,7 +270,8 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
     escrever(pasta / "e", "abc");
     fs::create_hard_link(pasta / "e", pasta / "ligacao");
     fs::create_symlink("e", pasta / "simbolica");
-    const std::vector<std::string> saidas = {"e", "./e", "ligacao", "simbolica", (pasta / "e").string()};
+    const std::vector<std::string> saidas = {"e", "./e", "ligacao", "simbolica",
+                                             (pasta / "e").string()};
     for (const std::string& saida : saidas) {
         const Resultado r = correr({"e", "3", saida});
         EXPECT_EQ(r.estado, 3) << saida;
@@ -304,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Programas, UmPrograma, ::testing::Values(velarim, revel
 TEST(IdaEVolta, revelimDesfazVelarimByteAByte) {
     Pasta pasta;
     // Every byte value, 0xFF well before the end, and a random file many buffers long.
-    std::string dados = todosOsBytes() + todosOsBytes() + "\xFF\xFF" "depois\n";
+    std::string dados = todosOsBytes() + todosOsBytes() + "\377\377depois\n";
     std::mt19937 gerador(20261222);
     std::uniform_int_distribution<int> byte(0, 255);
     std::string aleatorio(1 << 20, '\0');
@@ -313,8 +325,9 @@ TEST(IdaEVolta, revelimDesfazVelarimByteAByte) {
     }
     for (const std::string& original : {dados, aleatorio}) {
         escrever(pasta / "original", original);
-        for (const char* chave : {"0", "1", "13", "25", "26", "-1", "-27", "1000003", "2147483622",
-                                  "-2147483622", "2147483647", "-2147483648", "99999999999999999999"}) {
+        for (const char* chave :
+             {"0", "1", "13", "25", "26", "-1", "-27", "1000003", "2147483622", "-2147483622",
+              "2147483647", "-2147483648", "99999999999999999999"}) {
             ASSERT_EQ(pasta.correr(VELARIM, {"original", chave, "cifrado"}).estado, 0) << chave;
             ASSERT_EQ(pasta.correr(REVELIM, {"cifrado", chave, "decifrado"}).estado, 0) << chave;
             const std::string cifrado = ler(pasta / "cifrado");

@@ -20,19 +20,17 @@ Trocalhas cifra() {
 
 // A spread of keys: small ones of both signs, multiples of 26, and the ends of 32 bits.
 const std::vector<std::int32_t> chaves = {
-    0,   1,    3,         13,        25,        26,        27,        52,          -1,
-    -3,  -25,  -26,       -27,       -52,       1000003,   -999999,   2147483622,  -2147483622,
-    2147483623, -2147483623, maior - 1, maior, menor + 1, menor};
+    0,          1,           3,          13,          25,        26,    27,        52,
+    -1,         -3,          -25,        -26,         -27,       -52,   1000003,   -999999,
+    2147483622, -2147483622, 2147483623, -2147483623, maior - 1, maior, menor + 1, menor};
 
 // The true remainder, worked in 64 bits.
-std::int32_t resto(std::int64_t v) {
-    return static_cast<std::int32_t>(((v % 26) + 26) % 26);
-}
+std::int32_t resto(std::int64_t v) { return static_cast<std::int32_t>(((v % 26) + 26) % 26); }
 
 TEST(Trocalhas, modDevolveORestoNaoNegativo) {
     const struct {
         std::int32_t valor, esperado;
-    } casos[] = {{27, 1},  {26, 0},  {25, 25}, {0, 0},      {-1, 25},    {-25, 1},
+    } casos[] = {{27, 1},  {26, 0},   {25, 25},    {0, 0},     {-1, 25},       {-25, 1},
                  {-26, 0}, {-27, 25}, {maior, 23}, {menor, 2}, {maior - 1, 22}};
     const Trocalhas t = cifra();
     for (const auto& caso : casos) {
@@ -49,8 +47,10 @@ TEST(Trocalhas, entradaParaAlfabetoSoAceitaAsMinusculas) {
         EXPECT_EQ(t.entradaParaAlfabeto('a'), 0);
         EXPECT_EQ(t.entradaParaAlfabeto('m'), 12);
         EXPECT_EQ(t.entradaParaAlfabeto('z'), 25);
-        for (const std::int32_t fora : {96, 123, 65, 90, 0, 10, 32, 128, 225, 255, -1, 256, menor, maior}) {
-            EXPECT_THROW(static_cast<void>(t.entradaParaAlfabeto(fora)), Trocalhas::naoAlfa) << fora;
+        for (const std::int32_t fora :
+             {96, 123, 65, 90, 0, 10, 32, 128, 225, 255, -1, 256, menor, maior}) {
+            EXPECT_THROW(static_cast<void>(t.entradaParaAlfabeto(fora)), Trocalhas::naoAlfa)
+                << fora;
         }
     }
 }
@@ -87,10 +87,20 @@ TEST(Trocalhas, velarimRodaAsLetrasPelaChave) {
     const struct {
         std::int32_t codigo, chave, esperado;
     } casos[] = {
-        {'a', 3, 'd'},  {'w', 3, 'z'},  {'x', 3, 'a'},   {'z', 3, 'c'},  {'z', 1, 'a'},
-        {'a', 25, 'z'}, {'b', 25, 'a'}, {'a', -1, 'z'},  {'m', -1, 'l'}, {'a', 51, 'z'},
-        {'n', 13, 'a'}, {'z', 2147483622, 'z' - 26 + (2147483622 % 26)},
-        {'a', -2147483622, 'a' + resto(-2147483622)}, {'z', maior, 'a' + resto(25LL + maior)},
+        {'a', 3, 'd'},
+        {'w', 3, 'z'},
+        {'x', 3, 'a'},
+        {'z', 3, 'c'},
+        {'z', 1, 'a'},
+        {'a', 25, 'z'},
+        {'b', 25, 'a'},
+        {'a', -1, 'z'},
+        {'m', -1, 'l'},
+        {'a', 51, 'z'},
+        {'n', 13, 'a'},
+        {'z', 2147483622, 'z' - 26 + (2147483622 % 26)},
+        {'a', -2147483622, 'a' + resto(-2147483622)},
+        {'z', maior, 'a' + resto(25LL + maior)},
         {'z', menor, 'a' + resto(25LL + menor)},
     };
     const Trocalhas t = cifra();
