@@ -71,6 +71,7 @@ def comandos(bin_dir, entrada, saida):
         "tr": (["tr", de, para], (entrada, saida)),
         "tr (back)": (["tr", volta_de, volta_para], (entrada, saida)),
         "copy (dd)": (["dd", "if=" + entrada, "of=" + saida, "bs=128K", "status=none"], None),
+        "copy (stdio)": ([os.path.join(bin_dir, "bench", "copia"), entrada, str(CHAVE), saida], None),
     }
 
 
@@ -96,16 +97,21 @@ def verificar(bin_dir, entrada, pasta):
         sys.exit("velarim differs from tr on " + entrada)
     if saidas["revelim"] != saidas["tr (back)"]:
         sys.exit("revelim differs from tr on " + entrada)
-    if saidas["copy (dd)"] != conteudo(entrada):
-        sys.exit("the copy differs from " + entrada)
+    for copia in ("copy (dd)", "copy (stdio)"):
+        if saidas[copia] != conteudo(entrada):
+            sys.exit(copia + " differs from " + entrada)
 
 
-def medir(bin_dir, entrada, pasta, rondas):
+def medir(bin_dir, entrada, pasta, rondas, sobrescrever):
     """Median wall, user and system seconds of each command."""
     saida = os.path.join(pasta, "saida")
     tempos = {}
     for _ in range(rondas):
         for nome, (comando, redirecao) in comandos(bin_dir, entrada, saida).items():
+            # Each command writes a new file, unless asked to empty the last command's output
+            # as it starts (which every command then pays alike).
+            if not sobrescrever and os.path.exists(saida):
+                os.remove(saida)
             antes = resource.getrusage(resource.RUSAGE_CHILDREN)
             inicio = time.perf_counter()
             correr(comando, redirecao)
@@ -129,6 +135,8 @@ def main():
     argumentos.add_argument("--mib", type=int, default=64, help="size of each file in MiB")
     argumentos.add_argument("--rondas", type=int, default=7, help="timed rounds")
     argumentos.add_argument("--pasta", default=None, help="folder for the files (default: a new one in /tmp)")
+    argumentos.add_argument("--sobrescrever", action="store_true",
+                            help="each command overwrites the output the last one wrote")
     a = argumentos.parse_args()
 
     pasta = tempfile.mkdtemp(prefix="trocalhas-bench-", dir=a.pasta)
@@ -140,12 +148,13 @@ def main():
         for entrada in ficheiros.values():
             verificar(a.bin, entrada, pasta)
 
-        print(f"{a.mib} MiB files, key {CHAVE}, median of {a.rondas} rounds\n")
+        modo = "each overwriting the last output" if a.sobrescrever else "each writing a new file"
+        print(f"{a.mib} MiB files, key {CHAVE}, median of {a.rondas} rounds, {modo}\n")
         print("| file | command | median wall s | MB/s | / tr | user s | system s |")
         print("|---|---|---|---|---|---|---|")
         for tipo, entrada in ficheiros.items():
-            medianas = medir(a.bin, entrada, pasta, a.rondas)
-            for nome in ("velarim", "revelim", "tr", "copy (dd)"):
+            medianas = medir(a.bin, entrada, pasta, a.rondas, a.sobrescrever)
+            for nome in ("velarim", "revelim", "tr", "copy (dd)", "copy (stdio)"):
                 t, u, s = medianas[nome]
                 print(f"| {tipo} | {nome} | {t:.4f} | {tamanho / t / 1e6:.0f} | "
                       f"{t / medianas['tr'][0]:.2f} | {u:.3f} | {s:.3f} |")

@@ -1,0 +1,21 @@
+// The byte loop of velarim without the cipher: one byte at a time through the C library's
+// streams and nothing else. What it costs is the floor of that design.
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (argc != 4) {
+        return 1;
+    }
+    std::FILE* entrada = std::fopen(argv[1], "r");
+    std::FILE* saida = std::fopen(argv[3], "w");
+    if (entrada == nullptr || saida == nullptr) {
+        return 2;
+    }
+    int c = 0;
+    while ((c = getc_unlocked(entrada)) != EOF) {
+        if (putc_unlocked(c, saida) == EOF) {
+            return 5;
+        }
+    }
+    return std::ferror(entrada) != 0 || std::fclose(saida) != 0 ? 4 : 0;
+}
