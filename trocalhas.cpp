@@ -42,7 +42,7 @@ std::int32_t trocar(const Trocalhas& cifra, std::int32_t codigo, std::int32_t ch
     try {
         const std::int32_t saida =
             cifra.alfabetoParaSaida((cifra.*deslocar)(cifra.entradaParaAlfabeto(entrada), chave));
-        const std::int32_t mascara = -static_cast<std::int32_t>(letra);
+        const std::int32_t mascara = letra ? -1 : 0;
         return codigo ^ ((saida ^ codigo) & mascara);
     } catch (const Trocalhas::naoAlfa&) {
         return codigo;  // only with an alphabet size other than 26
