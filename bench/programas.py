@@ -106,8 +106,10 @@ def medir(bin_dir, entrada, pasta, rondas, sobrescrever):
     """Median wall, user and system seconds of each command."""
     saida = os.path.join(pasta, "saida")
     tempos = {}
-    for _ in range(rondas):
-        for nome, (comando, redirecao) in comandos(bin_dir, entrada, saida).items():
+    lista = list(comandos(bin_dir, entrada, saida).items())
+    for ronda in range(rondas):
+        # The order turns each round, so that no command always follows the same one.
+        for nome, (comando, redirecao) in lista[ronda % len(lista):] + lista[:ronda % len(lista)]:
             # Each command writes a new file, unless asked to empty the last command's output
             # as it starts (which every command then pays alike).
             if not sobrescrever and os.path.exists(saida):
