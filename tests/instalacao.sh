@@ -15,10 +15,13 @@ for f in bin/velarim bin/revelim include/trocalhas.h share/man/man1/velarim.1 \
 done
 ls "$prefixo"/lib*/libtrocalhas.a >/dev/null
 
-cmake -S "$fonte/consumidor" -B "$pasta/consumidor" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$prefixo" >/dev/null
-cmake --build "$pasta/consumidor" >/dev/null
-[ "$("$pasta/consumidor/consumidor")" = "Oo$(printf '\303\241'), cheud!" ]
+# Built without LTO, by g++ and by clang++, which cannot read g++'s LTO bytecode at all.
+for compilador in g++ clang++; do
+  cmake -S "$fonte/consumidor" -B "$pasta/$compilador" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_COMPILER=$compilador -DCMAKE_PREFIX_PATH="$prefixo" >/dev/null
+  cmake --build "$pasta/$compilador" >/dev/null
+  [ "$("$pasta/$compilador/consumidor")" = "Oo$(printf '\303\241'), cheud!" ]
+done
 
 printf 'abc xyz\n' > "$pasta/carta"
 "$prefixo/bin/velarim" "$pasta/carta" 1 "$pasta/cifrada"
