@@ -165,10 +165,6 @@ TEST(Trocalhas, codigosForaDosBytesPassamComoVieram) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Sizes other than 26 are never set by the programs; the operations still stay defined.
 TEST(Trocalhas, outrosTamanhosDeAlfabetoNaoFalham) {
     Trocalhas t{};
