@@ -55,9 +55,7 @@ inline int avisar(const char* texto, const char* nome, int estado) {
     return estado;
 }
 
-using Operacao = std::int32_t (Trocalhas::*)(std::int32_t, std::int32_t) const;
-
-template <Operacao operacao>
+template <Trocalhas::Operacao operacao>
 int executar(int argc, char* argv[], const Textos& textos) {
     if (argc != 4) {
         static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns

@@ -26,14 +26,12 @@ std::int32_t somarMod(std::int32_t a, std::int32_t b, std::int32_t n) {
     return soma >= n ? soma - n : soma;
 }
 
-using Deslocamento = std::int32_t (Trocalhas::*)(std::int32_t, std::int32_t) const;
-
 // One character through the cipher. Most bytes of a file are not letters, and throwing for
 // each of them would cost more than all the rest of the work; a branch on them would be
 // mispredicted all through a text. So every byte takes the same road: one that is not a
 // letter goes through as 'z', and its own code is chosen back at the end by a mask. Only
 // letters ever reach the mapping, and the loop around this has nothing to branch on.
-template <Deslocamento deslocar>
+template <Trocalhas::Operacao deslocar>
 std::int32_t trocar(const Trocalhas& cifra, std::int32_t codigo, std::int32_t chave) {
     const std::uint32_t distancia = distanciaDeA(codigo);
     const bool letra = distancia <= ultimaDistancia;

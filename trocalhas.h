@@ -29,6 +29,9 @@ public:
     // comes back as it came. Nothing is thrown.
     std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const;
     std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const;
+
+    // Any of the four operations that take a code or an index and a key.
+    using Operacao = std::int32_t (Trocalhas::*)(std::int32_t, std::int32_t) const;
 };
 
 #endif

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Whole-program throughput of velarim and revelim beside tr and a plain copy.
+"""Whole-program throughput of velarim and revelim beside tr and two plain copies.
 
 Makes a text file and a random binary file, checks that both programs give what tr gives
 with the same rotation, then times every command over several rounds and prints the median
@@ -106,7 +106,8 @@ def medir(bin_dir, entrada, pasta, rondas, sobrescrever):
     """Median wall, user and system seconds of each command."""
     saida = os.path.join(pasta, "saida")
     tempos = {}
-    lista = list(comandos(bin_dir, entrada, saida).items())
+    # "tr (back)" only checks revelim; revelim is timed against tr.
+    lista = [c for c in comandos(bin_dir, entrada, saida).items() if c[0] != "tr (back)"]
     for ronda in range(rondas):
         # The order turns each round, so that no command always follows the same one.
         for nome, (comando, redirecao) in lista[ronda % len(lista):] + lista[:ronda % len(lista)]:

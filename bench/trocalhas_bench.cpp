@@ -49,9 +49,7 @@ std::vector<unsigned char> aleatorio() {
     return b;
 }
 
-using Operacao = std::int32_t (Trocalhas::*)(std::int32_t, std::int32_t) const;
-
-template <Operacao operacao>
+template <Trocalhas::Operacao operacao>
 void percorrer(benchmark::State& estado, const std::vector<unsigned char>& entrada) {
     std::vector<unsigned char> saida(entrada.size());
     std::int32_t chave = 3;
