@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 
@@ -55,8 +56,14 @@ inline int avisar(const char* texto, const char* nome, int estado) {
     return estado;
 }
 
+// Closes a stream whose state no longer matters to the run's result.
+inline void largar(std::FILE* f) { static_cast<void>(std::fclose(f)); }
+
 template <Trocalhas::Operacao operacao>
 int executar(int argc, char* argv[], const Textos& textos) {
+    // Past a file-size limit the kernel would kill the program with no word; ignored, the
+    // write fails with EFBIG and is reported like a full disk.
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
     if (argc != 4) {
         static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns
         return 1;
@@ -66,20 +73,25 @@ int executar(int argc, char* argv[], const Textos& textos) {
     const char* nomeSaida = argv[3];
 
     std::FILE* entrada = std::fopen(nomeEntrada, "r");
-    struct stat dadosEntrada {};
+    if (entrada == nullptr) {
+        return avisar(textos.abrir, nomeEntrada, 2);
+    }
     // A folder opens for reading on Linux, but no byte can be read from it.
-    if (entrada == nullptr || fstat(fileno(entrada), &dadosEntrada) != 0 ||
-        S_ISDIR(dadosEntrada.st_mode)) {
+    struct stat dadosEntrada {};
+    if (fstat(fileno(entrada), &dadosEntrada) != 0 || S_ISDIR(dadosEntrada.st_mode)) {
+        largar(entrada);
         return avisar(textos.abrir, nomeEntrada, 2);
     }
     // Opening the output empties it, so it must not be the input under another name.
     struct stat dadosSaida {};
     if (S_ISREG(dadosEntrada.st_mode) && stat(nomeSaida, &dadosSaida) == 0 &&
         dadosSaida.st_dev == dadosEntrada.st_dev && dadosSaida.st_ino == dadosEntrada.st_ino) {
+        largar(entrada);
         return avisar(textos.criar, nomeSaida, 3);
     }
     std::FILE* saida = std::fopen(nomeSaida, "w");
     if (saida == nullptr) {
+        largar(entrada);
         return avisar(textos.criar, nomeSaida, 3);
     }
 
@@ -88,16 +100,18 @@ int executar(int argc, char* argv[], const Textos& textos) {
     int c = 0;
     while ((c = getc_unlocked(entrada)) != EOF) {
         if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {
-            static_cast<void>(std::fclose(saida));
+            largar(entrada);
+            largar(saida);
             return avisar(textos.escrever, nomeSaida, 5);
         }
     }
-    if (std::ferror(entrada) != 0) {
+    const bool falhouLeitura = std::ferror(entrada) != 0;
+    largar(entrada);  // nothing of the input can be lost here
+    if (falhouLeitura) {
         // What was read before the error stays in the output.
-        static_cast<void>(std::fclose(saida));
+        largar(saida);
         return avisar(textos.ler, nomeEntrada, 4);
     }
-    static_cast<void>(std::fclose(entrada));  // nothing of the input can be lost here
     if (std::fclose(saida) != 0) {
         return avisar(textos.escrever, nomeSaida, 5);
     }

@@ -1,17 +1,22 @@
 // velarim and revelim run as real processes on files in a temporary folder.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,7 +54,8 @@ std::string todosOsBytes() {
 }
 
 struct Resultado {
-    int estado;
+    int estado;  // the exit status, or -1 when a signal ended the run
+    int sinal;   // the signal that ended it, or 0
     std::string saida;
     std::string erro;
 };
@@ -72,9 +78,11 @@ public:
     fs::path operator/(const std::string& nome) const { return caminho_ / nome; }
     const fs::path& caminho() const { return caminho_; }
 
-    // Runs the program inside this folder, standard input empty, both outputs caught.
+    // Runs the program inside this folder, standard input empty, both outputs caught;
+    // noFilho, if given, runs in the child just before the program starts.
     Resultado correr(const std::string& programa, const std::vector<std::string>& argumentos,
-                     const std::string& nomeDoPrograma = "") const {
+                     const std::string& nomeDoPrograma = "",
+                     const std::function<void()>& noFilho = nullptr) const {
         const fs::path fSaida = caminho_ / ".saida";
         const fs::path fErro = caminho_ / ".erro";
         std::vector<std::string> palavras{nomeDoPrograma.empty() ? programa : nomeDoPrograma};
@@ -93,13 +101,16 @@ public:
                 dup2(saida, 1) < 0 || dup2(erro, 2) < 0 || chdir(caminho_.c_str()) != 0) {
                 _exit(126);
             }
+            if (noFilho) {
+                noFilho();
+            }
             execv(programa.c_str(), argv.data());
             _exit(127);
         }
         int estado = 0;
         EXPECT_EQ(waitpid(filho, &estado, 0), filho);
-        EXPECT_TRUE(WIFEXITED(estado));
-        Resultado r{WEXITSTATUS(estado), ler(fSaida), ler(fErro)};
+        Resultado r{WIFEXITED(estado) ? WEXITSTATUS(estado) : -1,
+                    WIFSIGNALED(estado) ? WTERMSIG(estado) : 0, ler(fSaida), ler(fErro)};
         fs::remove(fSaida);
         fs::remove(fErro);
         EXPECT_EQ(r.erro, "") << "nothing ever goes to standard error";
@@ -300,6 +311,49 @@ TEST_P(UmPrograma, erroDeEscritaNaoPassaPorSucesso) {
         EXPECT_EQ(r.estado, 5) << tamanho;
         EXPECT_EQ(r.saida, p.escrever + "/dev/full\n");
     }
+}
+
+TEST_P(UmPrograma, limiteDeTamanhoEUmErroDeEscrita) {
+    std::string texto;
+    while (texto.size() < 300000) {
+        texto += "Era uma vez, em 1984, um ficheiro grande.\n";
+    }
+    escrever(pasta / "e", texto);
+    // One limit on a buffer's edge, one inside a buffer.
+    for (const rlim_t limite : {rlim_t{100 * 1024}, rlim_t{5000}}) {
+        const Resultado r = pasta.correr(p.caminho, {"e", "3", "s"}, "", [limite] {
+            const rlimit l{limite, limite};
+            if (setrlimit(RLIMIT_FSIZE, &l) != 0) {
+                _exit(125);
+            }
+        });
+        EXPECT_EQ(r.sinal, 0) << limite;
+        EXPECT_EQ(r.estado, 5) << limite;
+        EXPECT_EQ(r.saida, p.escrever + "s\n");
+        EXPECT_EQ(ler(pasta / "s"), rodar(texto, 3 * p.sentido).substr(0, limite)) << limite;
+    }
+}
+
+TEST_P(UmPrograma, leitorQueSaiTerminaPorSigpipe) {
+    escrever(pasta / "e", std::string(1 << 20, 'a'));
+    ASSERT_EQ(mkfifo((pasta / "tubo").c_str(), 0600), 0);
+    std::string lido(16, '\0');
+    ssize_t quantos = 0;
+    // The reader takes a few bytes and leaves while the program still has most to write.
+    std::thread leitor([&] {
+        const int fd = open((pasta / "tubo").c_str(), O_RDONLY);
+        if (fd >= 0) {
+            quantos = read(fd, lido.data(), lido.size());
+            close(fd);
+        }
+    });
+    const Resultado r = correr({"e", "1", "tubo"});
+    leitor.join();
+    EXPECT_EQ(r.sinal, SIGPIPE);
+    EXPECT_EQ(r.saida, "");
+    ASSERT_GT(quantos, 0);
+    EXPECT_EQ(lido.substr(0, static_cast<std::size_t>(quantos)),
+              std::string(static_cast<std::size_t>(quantos), p.sentido > 0 ? 'b' : 'z'));
 }
 
 TEST_P(UmPrograma, umHifenEUmFicheiro) {
