@@ -35,7 +35,7 @@ inline std::int32_t lerChave(const char* texto) {
     std::int32_t resto = 0;
     for (; *texto >= '0' && *texto <= '9'; ++texto) {
         const std::int32_t digito = *texto - '0';
-        resto = (resto * 10 + digito) % 26;
+        resto = (resto * 10 + digito) % Trocalhas::letras;
         if (valor <= limite) {
             valor = valor * 10 + digito;
         }
@@ -96,7 +96,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
     }
 
     Trocalhas trocalhas;
-    trocalhas.tamanhoAlfabeto = 26;
+    trocalhas.tamanhoAlfabeto = Trocalhas::letras;
     int c = 0;
     while ((c = getc_unlocked(entrada)) != EOF) {
         if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {

@@ -1,22 +1,22 @@
 #include "trocalhas.h"
 
-#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
 
-constexpr std::int32_t primeiraLetra = 'a';
-constexpr std::int32_t ultimoIndice = 'z' - 'a';
-constexpr std::uint32_t ultimaDistancia = ultimoIndice;
+constexpr std::int32_t primeira = Trocalhas::primeiraLetra;
+constexpr std::int32_t letras = Trocalhas::letras;
+constexpr std::uint32_t letrasSemSinal = letras;
 
-// The place of a code after 'a', unsigned: every code that is not a letter lies past 25.
+// The place of a code after 'a', unsigned: every code that is not a letter lies at or past
+// letras.
 std::uint32_t distanciaDeA(std::int32_t codigo) {
-    return static_cast<std::uint32_t>(codigo) - static_cast<std::uint32_t>(primeiraLetra);
+    return static_cast<std::uint32_t>(codigo) - static_cast<std::uint32_t>(primeira);
 }
 
-// (a + b) reduced by n, for a from 0 to n - 1 and b from 0 to n. Signed, so that the
-// compiler sees the result stay in 0..n-1; a size too large for a + b takes the road that
-// cannot overflow.
+// (a + b) reduced by n, for a from 0 to n - 1 and b from 0 to n. A size too large for a + b
+// takes the road that cannot overflow.
 std::int32_t somarMod(std::int32_t a, std::int32_t b, std::int32_t n) {
     if (n > std::numeric_limits<std::int32_t>::max() / 2) {
         const std::int32_t falta = n - b;
@@ -26,25 +26,52 @@ std::int32_t somarMod(std::int32_t a, std::int32_t b, std::int32_t n) {
     return soma >= n ? soma - n : soma;
 }
 
-// One character through the cipher. Most bytes of a file are not letters, and throwing for
-// each of them would cost more than all the rest of the work; a branch on them would be
-// mispredicted all through a text. So every byte takes the same road: one that is not a
-// letter goes through as 'z', and its own code is chosen back at the end by a mask. Only
-// letters ever reach the mapping, and the loop around this has nothing to branch on.
+// Any alphabet size: the character mapped, shifted and mapped back. Out of line, so that
+// the road of the size the programs use stays small enough to inline into their loop.
 template <Trocalhas::Operacao deslocar>
-std::int32_t trocar(const Trocalhas& cifra, std::int32_t codigo, std::int32_t chave) {
-    const std::uint32_t distancia = distanciaDeA(codigo);
-    const bool letra = distancia <= ultimaDistancia;
-    const std::int32_t entrada =
-        primeiraLetra + static_cast<std::int32_t>(std::min(distancia, ultimaDistancia));
+[[gnu::noinline, gnu::cold]] std::int32_t trocarSempre(const Trocalhas& cifra, std::int32_t codigo,
+                                                       std::int32_t chave) {
     try {
-        const std::int32_t saida =
-            cifra.alfabetoParaSaida((cifra.*deslocar)(cifra.entradaParaAlfabeto(entrada), chave));
-        const std::int32_t mascara = letra ? -1 : 0;
-        return codigo ^ ((saida ^ codigo) & mascara);
+        return cifra.alfabetoParaSaida((cifra.*deslocar)(cifra.entradaParaAlfabeto(codigo), chave));
     } catch (const Trocalhas::naoAlfa&) {
-        return codigo;  // only with an alphabet size other than 26
+        // Every code outside a..z; and a letter shifted past 25, with a size above letras.
+        return codigo;
     }
+}
+
+// ciclo[i] is the code of the letter i places after 'a', counted round the alphabet: a letter's
+// index plus a step from -letras to letras, plus letras, finds its letter. A power of two long,
+// so that a mask keeps the place of any code, letter or not, inside.
+constexpr std::uint32_t tamanhoCiclo = 128;
+static_assert(tamanhoCiclo >= 3 * letrasSemSinal && (tamanhoCiclo & (tamanhoCiclo - 1)) == 0);
+constexpr std::array<std::int32_t, tamanhoCiclo> ciclo = [] {
+    std::array<std::int32_t, tamanhoCiclo> c{};
+    for (std::uint32_t i = 0; i < tamanhoCiclo; ++i) {
+        c[i] = primeira + static_cast<std::int32_t>(i % letrasSemSinal);
+    }
+    return c;
+}();
+
+// The general road for the alphabet of letras, code for code and key for key, without a
+// throw, a branch on the code or a division by the size. The step depends on the key
+// alone, so a loop with one key that sees this works it out once.
+template <bool paraTras>
+std::int32_t trocarLetras(std::int32_t codigo, std::int32_t chave) {
+    // The remainder, -25 to 25 with the key's sign; called out of line, a key already in
+    // that range is spared the division.
+    const bool curta =
+        static_cast<std::uint32_t>(chave) + (letrasSemSinal - 1) <= 2 * (letrasSemSinal - 1);
+    std::int32_t passo = curta ? chave : chave % letras;
+    if (paraTras) {
+        passo = -passo;
+    }
+    // The code's distance from 'a' plus the step plus letras, in one sum.
+    const std::uint32_t lugar =
+        static_cast<std::uint32_t>(codigo) + static_cast<std::uint32_t>(passo + letras - primeira);
+    const std::int32_t movida = ciclo[lugar & (tamanhoCiclo - 1)];
+    // Both sides are ready, so this is a select: a branch here would be mispredicted all
+    // through a text, where letters and the rest alternate.
+    return distanciaDeA(codigo) < letrasSemSinal ? movida : codigo;
 }
 
 }  // namespace
@@ -58,17 +85,17 @@ std::int32_t Trocalhas::mod(std::int32_t valor, std::int32_t modulo) const {
 }
 
 std::int32_t Trocalhas::entradaParaAlfabeto(std::int32_t codigo) const {
-    if (distanciaDeA(codigo) > ultimaDistancia) {
+    if (distanciaDeA(codigo) >= letrasSemSinal) {
         throw naoAlfa();
     }
-    return codigo - primeiraLetra;
+    return codigo - primeira;
 }
 
 std::int32_t Trocalhas::alfabetoParaSaida(std::int32_t indice) const {
-    if (indice < 0 || indice > ultimoIndice) {
+    if (indice < 0 || indice >= letras) {
         throw naoAlfa();
     }
-    return indice + primeiraLetra;
+    return indice + primeira;
 }
 
 // With no alphabet (a size of 0 or below) there is nothing to move in: the index stays.
@@ -84,9 +111,11 @@ std::int32_t Trocalhas::decifrarDS(std::int32_t indice, std::int32_t chave) cons
 }
 
 std::int32_t Trocalhas::velarim(std::int32_t codigo, std::int32_t chave) const {
-    return trocar<&Trocalhas::cifrarDS>(*this, codigo, chave);
+    return tamanhoAlfabeto == letras ? trocarLetras<false>(codigo, chave)
+                                     : trocarSempre<&Trocalhas::cifrarDS>(*this, codigo, chave);
 }
 
 std::int32_t Trocalhas::revelim(std::int32_t codigo, std::int32_t chave) const {
-    return trocar<&Trocalhas::decifrarDS>(*this, codigo, chave);
+    return tamanhoAlfabeto == letras ? trocarLetras<true>(codigo, chave)
+                                     : trocarSempre<&Trocalhas::decifrarDS>(*this, codigo, chave);
 }

@@ -9,7 +9,12 @@ public:
     // Thrown when a character or an alphabet index lies outside the alphabet.
     class naoAlfa {};
 
-    // The modulus of the shifts; whoever makes the object sets it (the programs: 26).
+    // The alphabet: the letters a to z, and how many they are (the size the programs set).
+    static constexpr std::int32_t primeiraLetra = 'a';
+    static constexpr std::int32_t ultimaLetra = 'z';
+    static constexpr std::int32_t letras = ultimaLetra - primeiraLetra + 1;
+
+    // The modulus of the shifts; whoever makes the object sets it (the programs: letras).
     std::int32_t tamanhoAlfabeto;
 
     // The remainder of valor by a positive modulo, never negative. A modulo of zero or

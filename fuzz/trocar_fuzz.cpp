@@ -1,11 +1,15 @@
 // For any bytes and any 32-bit key: revelim undoes velarim, only the bytes a to z change,
-// each into a letter, and the letters of one key form a rotation.
+// each into a letter, the letters of one key form a rotation, and every code, byte or not,
+// gets what the mapping and the shifts give, with the programs' size and with one taken
+// from the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "estradaGeral.h"
 #include "trocalhas.h"
 
 namespace {
@@ -46,13 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         exigir(letra(v) == letra(c) && letra(r) == letra(c), "letters stay letters", c, chave);
         exigir(letra(c) || (v == c && r == c), "other bytes pass unchanged", c, chave);
     }
-    // Codes outside the bytes, four input bytes each, come back as they came.
+    // Any codes, four input bytes each; the last four bytes also give another size.
+    Trocalhas outro{};
+    std::memcpy(&outro.tamanhoAlfabeto, dados + tamanho - sizeof chave, sizeof chave);
     for (std::size_t i = sizeof chave; i + sizeof(std::int32_t) <= tamanho;
          i += sizeof(std::int32_t)) {
         std::int32_t c = 0;
         std::memcpy(&c, dados + i, sizeof c);
         if (!letra(c)) {
             exigir(t.velarim(c, chave) == c && t.revelim(c, chave) == c, "codes pass", c, chave);
+        }
+        if (i > 16 * sizeof c) {
+            continue;  // the long road throws for each non-letter: 16 codes an input keep it quick
+        }
+        for (const Trocalhas& u : {t, outro}) {
+            exigir(u.velarim(c, chave) == pelaEstradaGeral<&Trocalhas::cifrarDS>(u, c, chave) &&
+                       u.revelim(c, chave) == pelaEstradaGeral<&Trocalhas::decifrarDS>(u, c, chave),
+                   "as the mapping and the shifts give", c, chave);
         }
     }
     return 0;

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "estradaGeral.h"
+
 namespace {
 
 constexpr std::int32_t maior = std::numeric_limits<std::int32_t>::max();
@@ -190,6 +192,47 @@ TEST(Trocalhas, outrosTamanhosDeAlfabetoNaoFalham) {
                 }
             }
         }
+    }
+}
+
+// Every size answers as the mapping and the shifts do, the size the programs use above all:
+// for it, each byte value and the codes around the bytes and the 32-bit ends, with small keys
+// of both signs, multiples of 26 and their neighbours, and the ends of 32 bits.
+TEST(Trocalhas, cadaCodigoComoPelaEstradaGeral) {
+    std::vector<std::int32_t> codigos;
+    for (std::int32_t c = -4; c < 260; ++c) {
+        codigos.push_back(c);
+    }
+    for (std::int32_t d = 0; d < 32; ++d) {
+        codigos.insert(codigos.end(), {menor + d, maior - d, 'a' + 128 * (d + 1), 'a' - 128 * d});
+    }
+    std::vector<std::int32_t> todasAsChaves = chaves;
+    for (std::int32_t k = -60; k <= 60; ++k) {
+        todasAsChaves.push_back(k);
+    }
+    for (const std::int32_t m : {26 * 1000, 26 * 82595524}) {
+        todasAsChaves.insert(todasAsChaves.end(), {m - 1, m, m + 1, -m - 1, -m, -m + 1});
+    }
+    const auto comparar = [](std::int32_t tamanho, const std::vector<std::int32_t>& cs,
+                             const std::vector<std::int32_t>& ks) {
+        Trocalhas t{};
+        t.tamanhoAlfabeto = tamanho;
+        int diferentes = 0;
+        for (const std::int32_t chave : ks) {
+            for (const std::int32_t c : cs) {
+                const std::int32_t v = pelaEstradaGeral<&Trocalhas::cifrarDS>(t, c, chave);
+                const std::int32_t r = pelaEstradaGeral<&Trocalhas::decifrarDS>(t, c, chave);
+                if ((t.velarim(c, chave) != v || t.revelim(c, chave) != r) && diferentes++ == 0) {
+                    ADD_FAILURE() << "size " << tamanho << ", code " << c << ", key " << chave;
+                }
+            }
+        }
+        EXPECT_EQ(diferentes, 0) << tamanho;
+    };
+    comparar(26, codigos, todasAsChaves);
+    const std::vector<std::int32_t> bytes(codigos.begin() + 4, codigos.begin() + 260);
+    for (const std::int32_t tamanho : {0, 1, 25, 27, -26, maior, menor}) {
+        comparar(tamanho, bytes, chaves);
     }
 }
 
