@@ -41,13 +41,15 @@ template <Trocalhas::Operacao deslocar>
 
 // ciclo[i] is the code of the letter i places after 'a', counted round the alphabet: a letter's
 // index plus a step from -letras to letras, plus letras, finds its letter. A power of two long,
-// so that a mask keeps the place of any code, letter or not, inside.
+// so that a mask keeps the place of any code, letter or not, inside. Signed bytes, as with
+// them both g++ and clang++ make the choice below a select (with ints or unsigned bytes one
+// of them branches); every code in it is below 128.
 constexpr std::uint32_t tamanhoCiclo = 128;
 static_assert(tamanhoCiclo >= 3 * letrasSemSinal && (tamanhoCiclo & (tamanhoCiclo - 1)) == 0);
-constexpr std::array<std::int32_t, tamanhoCiclo> ciclo = [] {
-    std::array<std::int32_t, tamanhoCiclo> c{};
+constexpr std::array<signed char, tamanhoCiclo> ciclo = [] {
+    std::array<signed char, tamanhoCiclo> c{};
     for (std::uint32_t i = 0; i < tamanhoCiclo; ++i) {
-        c[i] = primeira + static_cast<std::int32_t>(i % letrasSemSinal);
+        c[i] = static_cast<signed char>(primeira + static_cast<std::int32_t>(i % letrasSemSinal));
     }
     return c;
 }();
@@ -68,7 +70,8 @@ std::int32_t trocarLetras(std::int32_t codigo, std::int32_t chave) {
     // The code's distance from 'a' plus the step plus letras, in one sum.
     const std::uint32_t lugar =
         static_cast<std::uint32_t>(codigo) + static_cast<std::uint32_t>(passo + letras - primeira);
-    const std::int32_t movida = ciclo[lugar & (tamanhoCiclo - 1)];
+    const std::int32_t movida =
+        ciclo[lugar & (tamanhoCiclo - 1)];  // NOLINT(*signed-char*,cert-str34-c)
     // Both sides are ready, so this is a select: a branch here would be mispredicted all
     // through a text, where letters and the rest alternate.
     return distanciaDeA(codigo) < letrasSemSinal ? movida : codigo;
