@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The road that velarim and revelim share: arguments, files, the byte loop, messages and
 // exit status. Each program gives its own texts and its one-character operation.
 #ifndef PROGRAMA_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // revelim: deciphers a file that velarim enciphered with the same key.
 #include <clocale>
 

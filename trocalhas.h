@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trocalhas: the shift cipher over the lowercase letters a to z.
 #ifndef TROCALHAS_H
 #define TROCALHAS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velarim: enciphers a file, moving each letter a to z forward by the key.
 #include "programa.h"
 

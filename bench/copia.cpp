@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte loop of velarim without the cipher: one byte at a time through the C library's
 // streams and nothing else. What it costs is the floor of that design.
 #include <cstdio>

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Bytes per second of the one-character operations over text-like and random bytes.
 #include "trocalhas.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -28,7 +30,7 @@ std::vector<unsigned char> texto() {
                                     "muito ",
                                     "depois ",
                                     "Est\xC3\xA1 "};
-    std::mt19937 gerador(1);
+    std::mt19937 gerador(1);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same bytes each run
     std::uniform_int_distribution<std::size_t> escolha(0, std::size(palavras) - 1);
     std::vector<unsigned char> b;
     while (b.size() < tamanho) {
@@ -40,12 +42,10 @@ std::vector<unsigned char> texto() {
 }
 
 std::vector<unsigned char> aleatorio() {
-    std::mt19937 gerador(2);
+    std::mt19937 gerador(2);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same bytes each run
     std::uniform_int_distribution<int> byte(0, 255);
     std::vector<unsigned char> b(tamanho);
-    for (auto& c : b) {
-        c = static_cast<unsigned char>(byte(gerador));
-    }
+    std::generate(b.begin(), b.end(), [&] { return static_cast<unsigned char>(byte(gerador)); });
     return b;
 }
 
@@ -70,8 +70,9 @@ void percorrer(benchmark::State& estado, const std::vector<unsigned char>& entra
     estado.SetBytesProcessed(estado.iterations() * static_cast<std::int64_t>(entrada.size()));
 }
 
-const std::vector<unsigned char> bytesDeTexto = texto();
-const std::vector<unsigned char> bytesAleatorios = aleatorio();
+// Made before main, once for every benchmark; nothing left to catch a failure to allocate.
+const std::vector<unsigned char> bytesDeTexto = texto();         // NOLINT(cert-err58-cpp)
+const std::vector<unsigned char> bytesAleatorios = aleatorio();  // NOLINT(cert-err58-cpp)
 
 void velarimTexto(benchmark::State& e) { percorrer<&Trocalhas::velarim>(e, bytesDeTexto); }
 void velarimAleatorio(benchmark::State& e) { percorrer<&Trocalhas::velarim>(e, bytesAleatorios); }

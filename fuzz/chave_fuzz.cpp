@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For any argument bytes, the key read from them acts as the exact decimal value modulo 26,
 // and is exactly that value wherever it fits in 32 bits.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For any bytes and any 32-bit key: revelim undoes velarim, only the bytes a to z change,
 // each into a letter, the letters of one key form a rotation, and every code, byte or not,
 // gets what the mapping and the shifts give, with the programs' size and with one taken

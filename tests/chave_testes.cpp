@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programa.h"
 
 #include <gtest/gtest.h>

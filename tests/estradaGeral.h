@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-character operations worked out the long way, through the library's own mapping and
 // shifts, for comparison with what velarim and revelim answer.
 #ifndef ESTRADA_GERAL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velarim and revelim run as real processes on files in a temporary folder.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -37,11 +39,9 @@ void escrever(const fs::path& caminho, const std::string& conteudo) {
 // The rotation worked out apart from the library: each of a..z moved by k.
 std::string rodar(const std::string& texto, std::int64_t k) {
     std::string r = texto;
-    for (char& c : r) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>('a' + (((c - 'a' + k) % 26) + 26) % 26);
-        }
-    }
+    std::transform(r.begin(), r.end(), r.begin(), [k](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>('a' + (((c - 'a' + k) % 26) + 26) % 26) : c;
+    });
     return r;
 }
 
@@ -87,11 +87,9 @@ public:
         const fs::path fErro = caminho_ / ".erro";
         std::vector<std::string> palavras{nomeDoPrograma.empty() ? programa : nomeDoPrograma};
         palavras.insert(palavras.end(), argumentos.begin(), argumentos.end());
-        std::vector<char*> argv;
-        for (std::string& p : palavras) {
-            argv.push_back(p.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv(palavras.size() + 1, nullptr);
+        std::transform(palavras.begin(), palavras.end(), argv.begin(),
+                       [](std::string& p) { return p.data(); });
         const pid_t filho = fork();
         if (filho == 0) {
             const int entrada = open("/dev/null", O_RDONLY);
@@ -124,12 +122,15 @@ private:
 struct Programa {
     const char* nome;
     const char* caminho;
-    int sentido;  // +1 moves letters forward by the key, -1 back
+    std::int64_t sentido;  // +1 moves letters forward by the key, -1 back
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which it does not follow
     std::string uso, abrir, criar, ler, escrever;
 };
 
 void PrintTo(const Programa& p, std::ostream* os) { *os << p.nome; }
 
+// Made before main, as the tests are; nothing left to catch a failure to allocate.
+// NOLINTNEXTLINE(cert-err58-cpp)
 const Programa velarim{
     "velarim",
     VELARIM,
@@ -141,6 +142,7 @@ const Programa velarim{
     "Impossível escrever o ficheiro ",
 };
 
+// NOLINTNEXTLINE(cert-err58-cpp)
 const Programa revelim{
     "revelim",
     REVELIM,
@@ -320,7 +322,7 @@ TEST_P(UmPrograma, limiteDeTamanhoEUmErroDeEscrita) {
     }
     escrever(pasta / "e", texto);
     // One limit on a buffer's edge, one inside a buffer.
-    for (const rlim_t limite : {rlim_t{100 * 1024}, rlim_t{5000}}) {
+    for (const rlim_t limite : {rlim_t{100} * 1024, rlim_t{5000}}) {
         const Resultado r = pasta.correr(p.caminho, {"e", "3", "s"}, "", [limite] {
             const rlimit l{limite, limite};
             if (setrlimit(RLIMIT_FSIZE, &l) != 0) {
@@ -371,12 +373,11 @@ TEST(IdaEVolta, revelimDesfazVelarimByteAByte) {
     Pasta pasta;
     // Every byte value, 0xFF well before the end, and a random file many buffers long.
     std::string dados = todosOsBytes() + todosOsBytes() + "\377\377depois\n";
-    std::mt19937 gerador(20261222);
+    std::mt19937 gerador(20261222);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same file each run
     std::uniform_int_distribution<int> byte(0, 255);
     std::string aleatorio(1 << 20, '\0');
-    for (char& c : aleatorio) {
-        c = static_cast<char>(byte(gerador));
-    }
+    std::generate(aleatorio.begin(), aleatorio.end(),
+                  [&] { return static_cast<char>(byte(gerador)); });
     for (const std::string& original : {dados, aleatorio}) {
         escrever(pasta / "original", original);
         for (const char* chave :

@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Every test: the g++ release build and its suite, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer with clang++, the fuzz targets for a bounded time, the static
-# analysers and the format, and one short run of the benchmark script. Stops at the first
-# failure. FUZZ_SEGUNDOS sets how long each fuzz target runs (60 by default).
+# SPDX-License-Identifier: MIT
+# Every test, after installing what they need and is missing: the g++ and clang++ release
+# builds and their suites, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the fuzz targets for a bounded time, the static analysers, the format and the licence lines
+# over every file of the tree, the Debian packages, and one short run of the benchmark script.
+# Stops at the first failure. FUZZ_SEGUNDOS sets how long each fuzz target runs (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-segundos=${FUZZ_SEGUNDOS:-60}
-passo() { printf '\n== %s\n' "$*"; }
+. scripts/pacotes.sh
+garantirPacotes cmake ninja-build g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev \
+  libbenchmark-dev clang-tidy clang-format cppcheck groff-base man-db pkgconf python3 time \
+  valgrind binutils dpkg-dev lintian
 
-passo "release build (g++, LTO, warnings as errors) and tests"
-cmake --preset release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build --preset release
-ctest --preset release
+segundos=${FUZZ_SEGUNDOS:-60}
+passos=0
+passo() {
+  passos=$((passos + 1))
+  printf '\n== %s\n' "$*"
+}
+# The tree's own files, found without git, so that a checkout and an unpacked archive alike
+# are checked; a list that comes back empty is a failure.
+ficheiros() {
+  local lista
+  lista=$(find . \( -path ./build -o -path ./.git \) -prune -o -type f "$@" -print | sort)
+  [ -n "$lista" ] || { echo "no file to check ($*)" >&2; return 1; }
+  echo "$lista"
+}
+
+for preset in release clang; do
+  passo "$preset build (warnings as errors, link-time optimisation) and tests"
+  registo=$(mktemp)
+  cmake --preset $preset -DCMAKE_COMPILE_WARNING_AS_ERROR=ON | tee "$registo"
+  grep -q 'trocalhas: the programs are linked with link-time optimisation' "$registo"
+  rm "$registo"
+  cmake --build --preset $preset
+  ctest --preset $preset
+done
 
 passo "sanitizer build (clang++, ASan and UBSan, warnings as errors) and tests"
 cmake --preset asan -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
@@ -35,15 +59,36 @@ for alvo in trocar chave; do
   rm -rf "$trabalho" "$trabalho.log"
 done
 
-passo "clang-tidy, cppcheck, clang-format"
-fontes=(trocalhas.cpp velarim.cpp revelim.cpp fuzz/trocar_fuzz.cpp fuzz/chave_fuzz.cpp)
-clang-tidy --quiet -p build/asan "${fontes[@]}"
-cppcheck --std=c++17 --language=c++ --enable=warning,style,performance,portability \
-  --inline-suppr --error-exitcode=1 --quiet -I . "${fontes[@]}"
-clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
+passo "clang-tidy, cppcheck and clang-format over every C++ file"
+fontes=$(ficheiros \( -name '*.cpp' -o -name '*.h' \))
+echo "$fontes" | tr '\n' ' '
+echo
+# shellcheck disable=SC2046
+clang-tidy --quiet -p build/asan $(echo "$fontes" | grep '\.cpp$')
+# shellcheck disable=SC2086
+cppcheck --std=c++17 --language=c++ --library=googletest \
+  --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet \
+  -I . -I tests $fontes
+# shellcheck disable=SC2086
+clang-format --dry-run --Werror $fontes
+
+passo "a licence line at the top of every file"
+# Data files and formats without comments are the exceptions.
+sem=0
+while IFS= read -r f; do
+  head -n 3 "$f" | grep -q 'SPDX-License-Identifier: MIT' || { echo "no licence line: $f"; sem=1; }
+done < <(ficheiros ! -path './fuzz/corpus/*' ! -name '*.json' ! -name LICENSE \
+           ! -path ./packaging/copyright ! -path ./packaging/changelog.in)
+[ $sem -eq 0 ]
+
+passo "Debian packages"
+rm -rf build/deb
+cmake --workflow --preset deb
+bash tests/pacote.sh
 
 passo "benchmark script, once on small files"
-python3 bench/programas.py --mib 1 --rondas 1 >/dev/null
+python3 bench/programas.py --mib 1 --rondas 1 --construcao g++=build/release \
+  --construcao clang++=build/clang
 
 echo
-echo "every test passed"
+echo "todos.sh: $passos passed, 0 failed"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "trocalhas.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ Trocalhas cifra() {
 }
 
 // A spread of keys: small ones of both signs, multiples of 26, and the ends of 32 bits.
-const std::vector<std::int32_t> chaves = {
+const std::vector<std::int32_t> chaves = {  // NOLINT(cert-err58-cpp): made before any test
     0,          1,           3,          13,          25,        26,    27,        52,
     -1,         -3,          -25,        -26,         -27,       -52,   1000003,   -999999,
     2147483622, -2147483622, 2147483623, -2147483623, maior - 1, maior, menor + 1, menor};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enciphers and deciphers a string through the installed library.
 #include <trocalhas.h>
 

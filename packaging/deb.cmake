@@ -1,0 +1,36 @@
+# SPDX-License-Identifier: MIT
+# The Debian packages: trocalhas, the programs and their manual page, and libtrocalhas-dev,
+# the library's archive, header, CMake package and pkg-config file.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME trocalhas)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${TROCALHAS_MANTENEDOR}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL programas desenvolvimento)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+set(CPACK_DEBIAN_PROGRAMAS_PACKAGE_NAME trocalhas)
+set(CPACK_DEBIAN_PROGRAMAS_PACKAGE_SECTION utils)
+set(CPACK_COMPONENT_PROGRAMAS_DESCRIPTION "encipher and decipher files with a shift of the letters a to z
+velarim enciphers a file and revelim deciphers it: each lowercase letter
+a to z moves forward or back in the alphabet by an integer key, wrapping
+from z to a, and every other byte (capitals, digits, punctuation, line
+ends, bytes 0x80 to 0xFF, and so all UTF-8 text) is copied unchanged, so
+that the output is as long as the input and revelim restores a file byte
+for byte. Both stream in constant memory, and speak Portuguese.")
+
+set(CPACK_DEBIAN_DESENVOLVIMENTO_PACKAGE_NAME libtrocalhas-dev)
+set(CPACK_DEBIAN_DESENVOLVIMENTO_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_DESENVOLVIMENTO_DESCRIPTION "shift cipher over the letters a to z (static library)
+trocalhas is the small C++ library behind velarim and revelim: the class
+Trocalhas rotates the lowercase letters a to z of a character code by an
+integer key and returns every other code unchanged.
+.
+This package holds the static library, its header, a CMake package
+(find_package(trocalhas)) and a pkg-config file.")
+
+include(CPack)

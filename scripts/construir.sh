@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds velarim and revelim, optimised, into build/programas, after installing what that
+# needs and is missing: CMake, Ninja and, where there is no C++ compiler, g++.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/pacotes.sh
+pacotes=(cmake ninja-build)
+command -v c++ >/dev/null || pacotes+=(g++)
+garantirPacotes "${pacotes[@]}"
+cmake --preset programas
+cmake --build --preset programas
+echo "built: build/programas/velarim and build/programas/revelim"
