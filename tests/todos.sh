@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 garantirPacotes cmake ninja-build g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev \
   libbenchmark-dev clang-tidy clang-format cppcheck groff-base man-db pkgconf python3 time \
-  valgrind binutils dpkg-dev lintian
+  valgrind binutils dpkg-dev file lintian
 
 segundos=${FUZZ_SEGUNDOS:-60}
 passos=0
