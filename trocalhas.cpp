@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// trocalhas: the alphabet mapping, the shifts, and the one-character operations built on them.
 #include "trocalhas.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the Debian packages that `cmake --workflow --preset deb` left in build/deb: exactly
-# the files expected, the version everywhere, lintian with no error and no warning, and the
-# programs, the manual page and consumers of the library working from the unpacked contents
-# (dpkg-deb -x into a new folder: this machine's /usr is not touched).
+# the files expected, the version everywhere, lintian with no error and no warning, and their
+# unpacked contents as an installed tree (dpkg-deb -x into a new folder: this machine's /usr
+# is not touched).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 versao=$(sed -n 's/^project(trocalhas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -45,26 +45,7 @@ pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 dpkg-deb -x "$programas" "$pasta"
 dpkg-deb -x "$biblioteca" "$pasta"
-raiz=$pasta/usr
-zcat "$raiz/share/man/man1/velarim.1.gz" | grep -q "^\.TH VELARIM 1 .* \"trocalhas $versao\""
-zcat "$raiz/share/doc/trocalhas/changelog.gz" | head -1 | grep -q "^trocalhas ($versao) "
-printf 'Ol\303\241, zebra!\n' > "$pasta/carta"
-"$raiz/bin/velarim" "$pasta/carta" 3 "$pasta/cifrada"
-"$raiz/bin/revelim" "$pasta/cifrada" 3 "$pasta/decifrada"
-[ "$(cat "$pasta/cifrada")" = "Oo$(printf '\303\241'), cheud!" ]
-cmp "$pasta/carta" "$pasta/decifrada"
-for nome in velarim revelim; do
-  [ "$(MANPATH="$raiz/share/man" man -w "$nome")" = "$raiz/share/man/man1/velarim.1.gz" ]
-done
-
-esperado="Oo$(printf '\303\241'), cheud!"
-export PKG_CONFIG_PATH=$raiz/lib/$multiarch/pkgconfig
-[ "$(pkg-config --modversion trocalhas)" = "$versao" ]
-# shellcheck disable=SC2046
-c++ tests/consumidor/consumidor.cpp -o "$pasta/pelo-pkg-config" $(pkg-config --cflags --libs trocalhas)
-[ "$("$pasta/pelo-pkg-config")" = "$esperado" ]
+zcat "$pasta/usr/share/doc/trocalhas/changelog.gz" | head -1 | grep -q "^trocalhas ($versao) "
 gerador=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/deb/CMakeCache.txt)
-cmake -S tests/consumidor -B "$pasta/cmake" -G "$gerador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null
-cmake --build "$pasta/cmake" >/dev/null
-[ "$("$pasta/cmake/consumidor")" = "$esperado" ]
-echo "packages: files, version, lintian, programs, manual page and consumers checked"
+bash tests/instalado.sh "$pasta/usr" "$gerador" c++
+echo "packages: files, version and lintian checked"
