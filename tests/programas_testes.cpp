@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // velarim and revelim run as real processes on files in a temporary folder.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -339,15 +340,19 @@ TEST_P(UmPrograma, limiteDeTamanhoEUmErroDeEscrita) {
 TEST_P(UmPrograma, leitorQueSaiTerminaPorSigpipe) {
     escrever(pasta / "e", std::string(1 << 20, 'a'));
     ASSERT_EQ(mkfifo((pasta / "tubo").c_str(), 0600), 0);
+    // Open before the program starts, so that its open does not wait for a reader; closed on
+    // exec, so that the program does not hold a reader of its own.
+    const int fd = open((pasta / "tubo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
     std::string lido(16, '\0');
     ssize_t quantos = 0;
     // The reader takes a few bytes and leaves while the program still has most to write.
     std::thread leitor([&] {
-        const int fd = open((pasta / "tubo").c_str(), O_RDONLY);
-        if (fd >= 0) {
+        pollfd espera{fd, POLLIN, 0};
+        if (poll(&espera, 1, 30000) == 1) {
             quantos = read(fd, lido.data(), lido.size());
-            close(fd);
         }
+        close(fd);
     });
     const Resultado r = correr({"e", "1", "tubo"});
     leitor.join();
