@@ -1,14 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages: trocalhas, the programs and their manual page, and libtrocalhas-dev,
 # the library's archive, header, CMake package and pkg-config file.
-# Dependencies are computed from the binaries, with dpkg-shlibdeps, which CPack runs on the
-# files that file(1) calls ELF.
-find_program(TROCALHAS_DPKG_SHLIBDEPS dpkg-shlibdeps)
-find_program(TROCALHAS_FILE file)
-if(NOT TROCALHAS_DPKG_SHLIBDEPS OR NOT TROCALHAS_FILE)
-  message(STATUS "trocalhas: the Debian packages need dpkg-shlibdeps and file: "
-                 "apt-get install dpkg-dev file")
-endif()
+# Checked when the packages are made, not at every configure.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/ferramentas.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trocalhas)
