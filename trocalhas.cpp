@@ -56,9 +56,9 @@ constexpr std::array<signed char, tamanhoCiclo> ciclo = [] {
     return c;
 }();
 
-// The general road for the alphabet of letras, code for code and key for key, without a
-// throw, a branch on the code or a division by the size. The step depends on the key
-// alone, so a loop with one key that sees this works it out once.
+// What the general road gives for the alphabet of letras, code for code and key for key,
+// without a throw, a branch on the code or a division by the size. The step depends on the
+// key alone, so a loop with one key that sees this works it out once.
 template <bool paraTras>
 std::int32_t trocarLetras(std::int32_t codigo, std::int32_t chave) {
     // The remainder, -25 to 25 with the key's sign; called out of line, a key already in
