@@ -12,7 +12,6 @@ each program for a 1 MiB file and a file of the full size.
 import argparse
 import os
 import random
-import resource
 import shutil
 import statistics
 import subprocess
@@ -96,10 +95,7 @@ def verificar(construcoes, entrada, pasta):
 
 def instrucoes(executavel, entrada, chave, pasta):
     """Instructions callgrind counts for one run."""
-    # A copy without debugging information: valgrind 3.19 cannot read clang 14's DWARF 5.
-    copia = os.path.join(pasta, "sem-depuracao")
-    subprocess.run(["objcopy", "--strip-debug", executavel, copia], check=True)
-    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", copia,
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", executavel,
                         entrada, str(chave), os.path.join(pasta, "callgrind-saida")],
                        check=True, capture_output=True, text=True)
     for linha in r.stderr.splitlines():
@@ -110,8 +106,11 @@ def instrucoes(executavel, entrada, chave, pasta):
 
 def por_byte(executavel, texto, vazio, chave, pasta):
     """Instructions a byte of the text, what an empty input costs taken off."""
+    # A copy without debugging information: valgrind 3.19 cannot read clang 14's DWARF 5.
+    copia = os.path.join(pasta, "sem-depuracao")
+    subprocess.run(["objcopy", "--strip-debug", executavel, copia], check=True)
     tamanho = os.path.getsize(texto)
-    return (instrucoes(executavel, texto, chave, pasta) - instrucoes(executavel, vazio, chave, pasta)) / tamanho
+    return (instrucoes(copia, texto, chave, pasta) - instrucoes(copia, vazio, chave, pasta)) / tamanho
 
 
 def medir(comandos, entrada, pasta, rondas, sobrescrever):
