@@ -3,6 +3,7 @@
 #ifndef TROCALHAS_H
 #define TROCALHAS_H
 
+#include <array>
 #include <cstdint>
 
 class Trocalhas {
@@ -32,12 +33,50 @@ public:
     std::int32_t decifrarDS(std::int32_t indice, std::int32_t chave) const;
 
     // One character enciphered or deciphered: letters move by the key, every other code
-    // comes back as it came. Nothing is thrown.
-    std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const;
-    std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const;
+    // comes back as it came. Nothing is thrown. Here in the header, so that a caller's byte
+    // loop sees through them without link-time optimisation: for the alphabet of letras the
+    // key's step is worked out once per loop, and each byte is one look-up.
+    std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const {
+        return tamanhoAlfabeto == letras ? trocarByte(codigo, passoEmFrente(chave))
+                                         : trocarSempre(false, tamanhoAlfabeto, codigo, chave);
+    }
+    std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const {
+        return tamanhoAlfabeto == letras ? trocarByte(codigo, passoAtras(chave))
+                                         : trocarSempre(true, tamanhoAlfabeto, codigo, chave);
+    }
 
     // Any of the four operations that take a code or an index and a key.
     using Operacao = std::int32_t (Trocalhas::*)(std::int32_t, std::int32_t) const;
+
+private:
+    static constexpr std::uint32_t bytes = 256;
+
+    // tabela[p][b]: the byte b, moved p places forward if it is a letter.
+    using Tabela = std::array<std::array<std::uint8_t, bytes>, letras>;
+    static const Tabela tabela;
+
+    // The places forward, 0 to letras - 1, that a key moves a letter. One expression each,
+    // with no choice in it, so that a caller's loop has one road whatever the key.
+    static std::int32_t passoEmFrente(std::int32_t chave) {
+        return (chave % letras + letras) % letras;
+    }
+    static std::int32_t passoAtras(std::int32_t chave) {
+        return (letras - chave % letras) % letras;
+    }
+
+    // No code outside a byte is a letter. In a loop over bytes this test never fails, so it
+    // is always predicted; whether a byte is a letter is the table's business, not a test's.
+    static std::int32_t trocarByte(std::int32_t codigo, std::int32_t passo) {
+        if (static_cast<std::uint32_t>(codigo) >= bytes) {
+            return codigo;
+        }
+        return tabela[static_cast<std::uint32_t>(passo)][static_cast<std::uint8_t>(codigo)];
+    }
+
+    // Any other alphabet size: the mapping and the shifts themselves. The size comes by
+    // value, so that the object's address never leaves a caller's loop.
+    static std::int32_t trocarSempre(bool paraTras, std::int32_t tamanho, std::int32_t codigo,
+                                     std::int32_t chave);
 };
 
 #endif

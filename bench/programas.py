@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: MIT
 """Whole-program speed of velarim and revelim from one or more build folders, beside tr.
 
-Makes a text file and a random binary file, checks that every build's programs give what tr
-gives with the same rotation, counts with callgrind the instructions a byte of each program
-over the floor (bench/copia of the same build: the same stream loop without the cipher),
-then times every command over several rounds, in an order that turns each round, and prints
-median wall times with their ratios to the floor and to tr, and the peak resident size of
-each program for a 1 MiB file and a file of the full size.
+Makes a text file and a random binary file; builds, for each build folder, a program of
+someone else's (tests/consumidor) against that build's installed library with its compiler;
+checks that every program gives what tr gives with the same rotation; counts with callgrind
+the instructions a byte of each program over the floor (bench/copia of the same build: the
+same stream loop without the cipher) for the keys 3, -3 and the 32-bit ends; times every
+command over several rounds, in an order that turns each round; and prints one row a build:
+instructions over the floor, median wall time over the floor's and over tr's, and the peak
+resident size for a 1 MiB file and a file of the full size.
 """
 import argparse
 import os
@@ -21,6 +23,7 @@ import time
 
 MIB = 1 << 20
 CHAVE = 3
+CHAVES = (3, -3, 2147483647, -2147483648)
 LETRAS = "abcdefghijklmnopqrstuvwxyz"
 
 PALAVRAS = ("de a o que e do da em um para com não uma os no se na por mais as dos como mas "
@@ -63,16 +66,37 @@ def conteudo(caminho):
 
 
 class Construcao:
-    """One build folder: its two programs and its floor."""
+    """One build folder: its two programs, its floor, and a program of someone else's."""
 
     def __init__(self, texto):
-        self.nome, _, self.pasta = texto.rpartition("=")
+        self.nome, _, pastas = texto.rpartition("=")
+        self.pasta, _, chao = pastas.partition(",")
         self.nome = self.nome or self.pasta
         self.programas = {p: os.path.join(self.pasta, p) for p in ("velarim", "revelim")}
-        self.programas["floor"] = os.path.join(self.pasta, "bench", "copia")
+        self.programas["floor"] = os.path.join(chao or self.pasta, "bench", "copia")
         for caminho in self.programas.values():
             if not os.access(caminho, os.X_OK):
-                sys.exit(f"{caminho}: not built (the floor needs the build's benchmarks)")
+                sys.exit(f"{caminho}: not built (the floor needs a build with the benchmarks: "
+                         "NAME=FOLDER,FOLDER_WITH_THEM)")
+
+    def construir_consumidor(self, pasta):
+        """tests/consumidor, built as its own project against this build's installed library."""
+        cache = {}
+        with open(os.path.join(self.pasta, "CMakeCache.txt")) as f:
+            for linha in f:
+                nome, igual, valor = linha.rstrip("\n").partition("=")
+                if igual and not linha.startswith(("#", "//")):
+                    cache[nome.split(":")[0]] = valor
+        prefixo = tempfile.mkdtemp(prefix="prefixo-", dir=pasta)
+        subprocess.run(["cmake", "--install", self.pasta, "--prefix", prefixo,
+                        "--component", "desenvolvimento"], check=True, capture_output=True)
+        construcao = os.path.join(prefixo, "consumidor")
+        subprocess.run(["cmake", "-S", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "consumidor"),
+                        "-B", construcao, "-G", cache["CMAKE_GENERATOR"], "-DCMAKE_BUILD_TYPE=Release",
+                        "-DCMAKE_CXX_COMPILER=" + cache["CMAKE_CXX_COMPILER"],
+                        "-DCMAKE_PREFIX_PATH=" + prefixo], check=True, capture_output=True)
+        subprocess.run(["cmake", "--build", construcao], check=True, capture_output=True)
+        self.programas["outside"] = os.path.join(construcao, "consumidor")
 
 
 def tr(chave, entrada, saida):
@@ -87,7 +111,8 @@ def verificar(construcoes, entrada, pasta):
     tr(CHAVE, entrada, esperado)
     tr(-CHAVE, entrada, volta)
     for c in construcoes:
-        for programa, certo in (("velarim", esperado), ("revelim", volta), ("floor", entrada)):
+        for programa, certo in (("velarim", esperado), ("revelim", volta), ("floor", entrada),
+                                ("outside", esperado)):
             subprocess.run([c.programas[programa], entrada, str(CHAVE), saida], check=True)
             if conteudo(saida) != conteudo(certo):
                 sys.exit(f"{c.nome}: {programa} differs from what it should give on {entrada}")
@@ -156,23 +181,22 @@ def main():
         ficheiros = {"text": os.path.join(pasta, "texto"), "random": os.path.join(pasta, "aleatorio")}
         fazer_texto(ficheiros["text"], tamanho)
         fazer_aleatorio(ficheiros["random"], tamanho)
+        for c in construcoes:
+            c.construir_consumidor(pasta)
         for entrada in ficheiros.values():
             verificar(construcoes, entrada, pasta)
 
         contado, vazio = os.path.join(pasta, "texto-4"), os.path.join(pasta, "vazio")
         fazer_texto(contado, 4 * MIB)
         escrever_repetido(vazio, b"", 0)
-        print("Instructions a byte (callgrind, 4 MiB of text, an empty input's count taken off)\n")
-        print("| build | floor | velarim 3 | velarim -3 | revelim 3 | revelim -3 |")
-        print("|---|---|---|---|---|---|")
+        acima = {}
         for c in construcoes:
             chao = por_byte(c.programas["floor"], contado, vazio, CHAVE, pasta)
-            celulas = [f"{chao:.1f}"]
-            for programa in ("velarim", "revelim"):
-                for chave in (CHAVE, -CHAVE):
-                    n = por_byte(c.programas[programa], contado, vazio, chave, pasta)
-                    celulas.append(f"{n:.1f} (+{n - chao:.1f})")
-            print(f"| {c.nome} | " + " | ".join(celulas) + " |")
+            acima[c.nome] = {"floor": chao}
+            for programa in ("velarim", "revelim", "outside"):
+                n = [por_byte(c.programas[programa], contado, vazio, k, pasta) - chao for k in CHAVES]
+                acima[c.nome][programa] = (f"+{min(n):.1f}" if f"{min(n):.1f}" == f"{max(n):.1f}"
+                                           else f"+{min(n):.1f} to +{max(n):.1f}")
 
         comandos = [("tr", lambda e, s: tr(CHAVE, e, s))]
         for c in construcoes:
@@ -180,28 +204,38 @@ def main():
                 comandos.append(((c.nome, programa),
                                  lambda e, s, caminho=caminho: subprocess.run(
                                      [caminho, e, str(CHAVE), s], check=True)))
-        modo = "each overwriting the last output" if a.sobrescrever else "each writing a new file"
-        print(f"\nWall time: {a.mib} MiB files, key {CHAVE}, median of {a.rondas} rounds, {modo}\n")
-        print("| file | build | velarim s | revelim s | floor s | velarim / floor | revelim / floor "
-              "| velarim / tr | revelim / tr |")
-        print("|---|---|---|---|---|---|---|---|---|")
-        for tipo, entrada in ficheiros.items():
-            m = medir(comandos, entrada, pasta, a.rondas, a.sobrescrever)
-            for c in construcoes:
-                v, r, f = (m[(c.nome, p)] for p in ("velarim", "revelim", "floor"))
-                print(f"| {tipo} | {c.nome} | {v:.4f} | {r:.4f} | {f:.4f} | {v / f:.2f} | {r / f:.2f} "
-                      f"| {v / m['tr']:.2f} | {r / m['tr']:.2f} |")
-            print(f"| {tipo} | tr | | | | | | {m['tr']:.4f} s | |")
+        tempos = {tipo: medir(comandos, entrada, pasta, a.rondas, a.sobrescrever)
+                  for tipo, entrada in ficheiros.items()}
 
         pequeno = os.path.join(pasta, "pequeno")
         escrever_repetido(pequeno, conteudo(ficheiros["text"])[:MIB], MIB)
-        print(f"\n| build | program | peak RSS KiB, 1 MiB | peak RSS KiB, {a.mib} MiB |")
-        print("|---|---|---|---|")
+        saida = os.path.join(pasta, "saida")
+        residente = {c.nome: [pico_residente(c.programas[p], f, saida)
+                              for p in ("velarim", "revelim") for f in (pequeno, ficheiros["text"])]
+                     for c in construcoes}
+
+        modo = "each overwriting the last output" if a.sobrescrever else "each writing a new file"
+        print(f"Instructions a byte over the floor: callgrind, 4 MiB of text, an empty input's "
+              f"count taken off, keys {', '.join(map(str, CHAVES))} (one figure when all agree). "
+              f"Wall: {a.mib} MiB files, key {CHAVE}, median of {a.rondas} rounds, {modo}; "
+              f"velarim and revelim over the floor, and over tr (text {tempos['text']['tr']:.3f} s, "
+              f"random {tempos['random']['tr']:.3f} s). Peak RSS: velarim and revelim, 1 MiB and "
+              f"{a.mib} MiB.\n")
+        print("| build | floor instr/byte | velarim | revelim | outside program (velarim) "
+              "| wall / floor, text | wall / floor, random | wall / tr, text | wall / tr, random "
+              f"| peak RSS KiB, 1 / {a.mib} MiB |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
         for c in construcoes:
-            for programa in ("velarim", "revelim"):
-                um = pico_residente(c.programas[programa], pequeno, os.path.join(pasta, "saida"))
-                todo = pico_residente(c.programas[programa], ficheiros["text"], os.path.join(pasta, "saida"))
-                print(f"| {c.nome} | {programa} | {um} | {todo} |")
+            n = acima[c.nome]
+            celulas = [f"{n['floor']:.1f}", n["velarim"], n["revelim"], n["outside"]]
+            for base in ("floor", "tr"):
+                for tipo in ficheiros:
+                    m = tempos[tipo]
+                    chao = m[(c.nome, "floor")] if base == "floor" else m["tr"]
+                    celulas.append(", ".join(f"{m[(c.nome, p)] / chao:.2f}" for p in ("velarim", "revelim")))
+            v1, vn, r1, rn = residente[c.nome]
+            celulas.append(f"{v1} / {vn}, {r1} / {rn}")
+            print(f"| {c.nome} | " + " | ".join(celulas) + " |")
     finally:
         shutil.rmtree(pasta)
 

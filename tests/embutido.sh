@@ -9,5 +9,7 @@ trap 'rm -rf "$pasta"' EXIT
 cmake -S "$fonte/tests/embutido" -B "$pasta" -G "$gerador" -DCMAKE_CXX_COMPILER="$compilador" \
   -DTROCALHAS_FONTE="$fonte" >/dev/null
 cmake --build "$pasta" >/dev/null
-[ "$("$pasta/consumidor")" = "Oo$(printf '\303\241'), cheud!" ]
+printf 'Ol\303\241, zebra!\n' > "$pasta/carta"
+"$pasta/consumidor" "$pasta/carta" 3 "$pasta/cifrada"
+[ "$(cat "$pasta/cifrada")" = "Oo$(printf '\303\241'), cheud!" ]
 echo "embedded, built and run"

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Checks an installed tree at $1 (a prefix, or the usr/ of unpacked packages): the programs
 # undo each other, man finds one page for both names, and a consumer of the library builds
-# and runs with each compiler named after the generator $2, through find_package(trocalhas)
-# without LTO, and through pkg-config on a plain compiler line.
+# and enciphers as velarim does, with each compiler named after the generator $2, through
+# find_package(trocalhas) without LTO, and through pkg-config on a plain compiler line.
 set -euo pipefail
 raiz=$1 gerador=$2
 shift 2
@@ -39,10 +39,12 @@ for compilador in "$@"; do
   cmake -S "$fonte/consumidor" -B "$pasta/$compilador" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compilador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null
   cmake --build "$pasta/$compilador" >/dev/null
-  [ "$("$pasta/$compilador/consumidor")" = "$esperado" ]
+  "$pasta/$compilador/consumidor" "$pasta/carta" 3 "$pasta/consumida"
+  cmp "$pasta/cifrada" "$pasta/consumida"
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 "$fonte/consumidor/consumidor.cpp" -o "$pasta/pc-$compilador" \
     $(pkg-config --cflags --libs trocalhas)
-  [ "$("$pasta/pc-$compilador")" = "$esperado" ]
+  "$pasta/pc-$compilador" "$pasta/carta" 3 "$pasta/consumida-pc"
+  cmp "$pasta/cifrada" "$pasta/consumida-pc"
 done
 echo "installed tree at $raiz: programs, manual page and consumers ($*) checked"

@@ -28,11 +28,8 @@ ficheiros() {
 }
 
 for preset in release clang; do
-  passo "$preset build (warnings as errors, link-time optimisation) and tests"
-  registo=$(mktemp)
-  cmake --preset $preset -DCMAKE_COMPILE_WARNING_AS_ERROR=ON | tee "$registo"
-  grep -q 'trocalhas: the programs are linked with link-time optimisation' "$registo"
-  rm "$registo"
+  passo "$preset build (warnings as errors) and tests"
+  cmake --preset $preset -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   cmake --build --preset $preset
   ctest --preset $preset
 done

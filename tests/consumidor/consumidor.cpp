@@ -1,22 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Enciphers and deciphers a string through the installed library.
+// The floor's byte loop with Trocalhas::velarim called once per byte, as a user of the
+// library would write it.
 #include <trocalhas.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (argc != 4) {
+        return 1;
+    }
+    std::FILE* entrada = std::fopen(argv[1], "r");
+    std::FILE* saida = std::fopen(argv[3], "w");
+    if (entrada == nullptr || saida == nullptr) {
+        return 2;
+    }
     Trocalhas cifra{};
-    cifra.tamanhoAlfabeto = 26;
-    const std::string original = "Ol\xC3\xA1, zebra!";
-    std::string cifrado;
-    std::string decifrado;
-    for (const char c : original) {
-        cifrado += static_cast<char>(cifra.velarim(static_cast<unsigned char>(c), 3));
+    cifra.tamanhoAlfabeto = Trocalhas::letras;
+    const auto chave = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
+    int c = 0;
+    while ((c = getc_unlocked(entrada)) != EOF) {
+        if (putc_unlocked(cifra.velarim(c, chave), saida) == EOF) {
+            return 5;
+        }
     }
-    for (const char c : cifrado) {
-        decifrado += static_cast<char>(cifra.revelim(static_cast<unsigned char>(c), 3));
-    }
-    std::printf("%s\n", cifrado.c_str());
-    return cifrado == "Oo\xC3\xA1, cheud!" && decifrado == original ? 0 : 1;
+    return std::ferror(entrada) != 0 || std::fclose(saida) != 0 ? 4 : 0;
 }
