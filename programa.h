@@ -78,13 +78,13 @@ int executar(int argc, char* argv[], const Textos& textos) {
         return avisar(textos.abrir, nomeEntrada, 2);
     }
     // A folder opens for reading on Linux, but no byte can be read from it.
-    struct stat dadosEntrada {};
+    struct stat dadosEntrada = {};
     if (fstat(fileno(entrada), &dadosEntrada) != 0 || S_ISDIR(dadosEntrada.st_mode)) {
         largar(entrada);
         return avisar(textos.abrir, nomeEntrada, 2);
     }
     // Opening the output empties it, so it must not be the input under another name.
-    struct stat dadosSaida {};
+    struct stat dadosSaida = {};
     if (S_ISREG(dadosEntrada.st_mode) && stat(nomeSaida, &dadosSaida) == 0 &&
         dadosSaida.st_dev == dadosEntrada.st_dev && dadosSaida.st_ino == dadosEntrada.st_ino) {
         largar(entrada);

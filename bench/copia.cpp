@@ -3,6 +3,7 @@
 // streams and nothing else. What it costs is the floor of that design.
 #include <cstdio>
 
+// cppcheck-suppress constParameter ; main takes the arguments as the standard gives them
 int main(int argc, char* argv[]) {
     if (argc != 4) {
         return 1;

@@ -90,7 +90,7 @@ public:
         palavras.insert(palavras.end(), argumentos.begin(), argumentos.end());
         std::vector<char*> argv(palavras.size() + 1, nullptr);
         std::transform(palavras.begin(), palavras.end(), argv.begin(),
-                       [](std::string& p) { return p.data(); });
+                       [](auto& p) { return p.data(); });
         const pid_t filho = fork();
         if (filho == 0) {
             const int entrada = open("/dev/null", O_RDONLY);

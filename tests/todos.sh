@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
-garantirPacotes cmake ninja-build g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev \
+garantirPacotes cmake ninja-build g++ clang llvm libclang-rt-dev libgtest-dev libgmock-dev \
   libbenchmark-dev clang-tidy clang-format cppcheck groff-base man-db pkgconf python3 time \
   valgrind binutils dpkg-dev file lintian
 
@@ -62,8 +62,14 @@ echo "$fontes" | tr '\n' ' '
 echo
 # shellcheck disable=SC2046
 clang-tidy --quiet -p build/asan $(echo "$fontes" | grep '\.cpp$')
+# From 2.11 on, cppcheck stops following branches early unless told to go all the way, as
+# earlier versions always did.
+profundidade=()
+if cppcheck --check-level=exhaustive --version >/dev/null 2>&1; then
+  profundidade=(--check-level=exhaustive)
+fi
 # shellcheck disable=SC2086
-cppcheck --std=c++17 --language=c++ --library=googletest \
+cppcheck "${profundidade[@]}" --std=c++17 --language=c++ --library=googletest \
   --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet \
   -I . -I tests $fontes
 # shellcheck disable=SC2086
@@ -78,10 +84,21 @@ done < <(ficheiros ! -path './fuzz/corpus/*' ! -name '*.json' ! -name LICENSE \
            ! -path ./packaging/copyright ! -path ./packaging/changelog.in)
 [ $sem -eq 0 ]
 
-passo "Debian packages"
+passo "Debian packages, and the same bytes from a second build elsewhere a little later"
 rm -rf build/deb
 cmake --workflow --preset deb
 bash tests/pacote.sh
+outra=$(mktemp -d)
+tar --exclude=./build --exclude=./.git -cf - . | tar -xf - -C "$outra"
+# Later, with every source file newer: nothing of the moment or the place may reach them.
+sleep 1
+find "$outra" -exec touch {} +
+(cd "$outra" && cmake --workflow --preset deb >/dev/null)
+for deb in build/deb/*.deb; do
+  cmp "$deb" "$outra/$deb"
+  sha256sum "$deb"
+done
+rm -rf "$outra"
 
 passo "benchmark script, once on small files"
 python3 bench/programas.py --mib 1 --rondas 1 --construcao g++=build/release \

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+// cppcheck-suppress constParameter ; main takes the arguments as the standard gives them
 int main(int argc, char* argv[]) {
     if (argc != 4) {
         return 1;
