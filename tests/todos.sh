@@ -88,7 +88,9 @@ passo "Debian packages, and the same bytes from a second build elsewhere a littl
 rm -rf build/deb
 cmake --workflow --preset deb
 bash tests/pacote.sh
-outra=$(mktemp -d)
+# On the same file system: CPack counts a folder's own size, which differs from one kind of
+# file system to another, into Installed-Size.
+outra=$(mktemp -d -p build)
 tar --exclude=./build --exclude=./.git -cf - . | tar -xf - -C "$outra"
 # Later, with every source file newer: nothing of the moment or the place may reach them.
 sleep 1
