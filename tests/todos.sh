@@ -60,8 +60,11 @@ passo "clang-tidy, cppcheck and clang-format over every C++ file"
 fontes=$(ficheiros \( -name '*.cpp' -o -name '*.h' \))
 echo "$fontes" | tr '\n' ' '
 echo
+# Only the findings: what clang-tidy counts of the warnings it does not show, and from 19 on
+# its progress, are notes.
 # shellcheck disable=SC2046
-clang-tidy --quiet -p build/asan $(echo "$fontes" | grep '\.cpp$')
+clang-tidy --quiet -p build/asan $(echo "$fontes" | grep '\.cpp$') \
+  2> >(grep -Ev '^([0-9]+ warnings? generated\.|\[[0-9]+/[0-9]+\] Processing file .*)$' >&2)
 # From 2.11 on, cppcheck stops following branches early unless told to go all the way, as
 # earlier versions always did.
 profundidade=()
