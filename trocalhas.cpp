@@ -77,14 +77,12 @@ const Trocalhas::Tabela Trocalhas::tabela = []() noexcept {
     return t;
 }();
 
-std::int32_t Trocalhas::trocarSempre(bool paraTras, std::int32_t tamanho, std::int32_t codigo,
+std::int32_t Trocalhas::trocarSempre(Operacao deslocar, std::int32_t tamanho, std::int32_t codigo,
                                      std::int32_t chave) {
     Trocalhas cifra{};
     cifra.tamanhoAlfabeto = tamanho;
     try {
-        const std::int32_t indice = cifra.entradaParaAlfabeto(codigo);
-        return cifra.alfabetoParaSaida(paraTras ? cifra.decifrarDS(indice, chave)
-                                                : cifra.cifrarDS(indice, chave));
+        return cifra.alfabetoParaSaida((cifra.*deslocar)(cifra.entradaParaAlfabeto(codigo), chave));
     } catch (const naoAlfa&) {
         // Every code outside a..z; and a letter shifted past 25, with a size above letras.
         return codigo;

@@ -37,12 +37,14 @@ public:
     // loop sees through them without link-time optimisation: for the alphabet of letras the
     // key's step is worked out once per loop, and each byte is one look-up.
     std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const {
-        return tamanhoAlfabeto == letras ? trocarByte(codigo, passoEmFrente(chave))
-                                         : trocarSempre(false, tamanhoAlfabeto, codigo, chave);
+        return tamanhoAlfabeto == letras
+                   ? trocarByte(codigo, passoEmFrente(chave))
+                   : trocarSempre(&Trocalhas::cifrarDS, tamanhoAlfabeto, codigo, chave);
     }
     std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const {
-        return tamanhoAlfabeto == letras ? trocarByte(codigo, passoAtras(chave))
-                                         : trocarSempre(true, tamanhoAlfabeto, codigo, chave);
+        return tamanhoAlfabeto == letras
+                   ? trocarByte(codigo, passoAtras(chave))
+                   : trocarSempre(&Trocalhas::decifrarDS, tamanhoAlfabeto, codigo, chave);
     }
 
     // Any of the four operations that take a code or an index and a key.
@@ -60,8 +62,9 @@ private:
     static std::int32_t passoEmFrente(std::int32_t chave) {
         return (chave % letras + letras) % letras;
     }
+    // Back by the key is forward by letras minus it.
     static std::int32_t passoAtras(std::int32_t chave) {
-        return (letras - chave % letras) % letras;
+        return (letras - passoEmFrente(chave)) % letras;
     }
 
     // No code outside a byte is a letter. In a loop over bytes this test never fails, so it
@@ -75,7 +78,7 @@ private:
 
     // Any other alphabet size: the mapping and the shifts themselves. The size comes by
     // value, so that the object's address never leaves a caller's loop.
-    static std::int32_t trocarSempre(bool paraTras, std::int32_t tamanho, std::int32_t codigo,
+    static std::int32_t trocarSempre(Operacao deslocar, std::int32_t tamanho, std::int32_t codigo,
                                      std::int32_t chave);
 };
 

@@ -90,9 +90,10 @@ class Construcao:
         prefixo = tempfile.mkdtemp(prefix="prefixo-", dir=pasta)
         subprocess.run(["cmake", "--install", self.pasta, "--prefix", prefixo,
                         "--component", "desenvolvimento"], check=True, capture_output=True)
+        fonte = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "consumidor")
         construcao = os.path.join(prefixo, "consumidor")
-        subprocess.run(["cmake", "-S", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "consumidor"),
-                        "-B", construcao, "-G", cache["CMAKE_GENERATOR"], "-DCMAKE_BUILD_TYPE=Release",
+        subprocess.run(["cmake", "-S", fonte, "-B", construcao, "-G", cache["CMAKE_GENERATOR"],
+                        "-DCMAKE_BUILD_TYPE=Release",
                         "-DCMAKE_CXX_COMPILER=" + cache["CMAKE_CXX_COMPILER"],
                         "-DCMAKE_PREFIX_PATH=" + prefixo], check=True, capture_output=True)
         subprocess.run(["cmake", "--build", construcao], check=True, capture_output=True)
@@ -232,7 +233,8 @@ def main():
                 for tipo in ficheiros:
                     m = tempos[tipo]
                     chao = m[(c.nome, "floor")] if base == "floor" else m["tr"]
-                    celulas.append(", ".join(f"{m[(c.nome, p)] / chao:.2f}" for p in ("velarim", "revelim")))
+                    razoes = (m[(c.nome, p)] / chao for p in ("velarim", "revelim"))
+                    celulas.append(", ".join(f"{r:.2f}" for r in razoes))
             v1, vn, r1, rn = residente[c.nome]
             celulas.append(f"{v1} / {vn}, {r1} / {rn}")
             print(f"| {c.nome} | " + " | ".join(celulas) + " |")
