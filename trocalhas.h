@@ -64,7 +64,7 @@ private:
     }
     // Back by the key is forward by letras minus it.
     static std::int32_t passoAtras(std::int32_t chave) {
-        return (letras - passoEmFrente(chave)) % letras;
+        return (letras - chave % letras) % letras;
     }
 
     // No code outside a byte is a letter. In a loop over bytes this test never fails, so it
