@@ -4,7 +4,9 @@
 #ifndef PROGRAMA_H
 #define PROGRAMA_H
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -47,9 +49,14 @@ inline std::int32_t lerChave(const char* texto) {
     return negativo ? -resto : resto;
 }
 
-// A message, flushed at once. Standard output is the only place to report to: a message
-// that cannot be written is left to the exit status to tell.
+// Standard output is the only place to report to, and a reader of it that has gone must not
+// turn a failure into a death by SIGPIPE: from the first message on, a write that cannot reach
+// anyone just fails, and the exit status alone tells what happened.
+inline void calarSigpipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }
+
+// A message, flushed at once.
 inline int avisar(const char* texto, const char* nome, int estado) {
+    calarSigpipe();
     static_cast<void>(std::fputs(texto, stdout));
     static_cast<void>(std::fputs(nome, stdout));
     static_cast<void>(std::putchar('\n'));
@@ -60,12 +67,36 @@ inline int avisar(const char* texto, const char* nome, int estado) {
 // Closes a stream whose state no longer matters to the run's result.
 inline void largar(std::FILE* f) { static_cast<void>(std::fclose(f)); }
 
+// The output as fopen(nome, "w") gives it (created with the mode the umask leaves, devices and
+// FIFOs as they are), but emptied only once the open file is known not to be the input: the
+// name may point elsewhere by then, the open file cannot. nullptr when it cannot be opened or
+// is the input; then nothing was created or emptied.
+inline std::FILE* abrirSaida(const char* nome, const struct stat& entrada) {
+    const int fd = open(nome, O_WRONLY | O_CREAT, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat dados = {};
+    const bool recusada =
+        fstat(fd, &dados) != 0 || (S_ISREG(entrada.st_mode) && dados.st_dev == entrada.st_dev &&
+                                   dados.st_ino == entrada.st_ino);
+    std::FILE* saida = nullptr;
+    if (!recusada && (!S_ISREG(dados.st_mode) || ftruncate(fd, 0) == 0)) {
+        saida = fdopen(fd, "w");
+    }
+    if (saida == nullptr) {
+        static_cast<void>(close(fd));
+    }
+    return saida;
+}
+
 template <Trocalhas::Operacao operacao>
 int executar(int argc, char* argv[], const Textos& textos) {
     // Past a file-size limit the kernel would kill the program with no word; ignored, the
     // write fails with EFBIG and is reported like a full disk.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
     if (argc != 4) {
+        calarSigpipe();
         static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns
         return 1;
     }
@@ -83,14 +114,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
         largar(entrada);
         return avisar(textos.abrir, nomeEntrada, 2);
     }
-    // Opening the output empties it, so it must not be the input under another name.
-    struct stat dadosSaida = {};
-    if (S_ISREG(dadosEntrada.st_mode) && stat(nomeSaida, &dadosSaida) == 0 &&
-        dadosSaida.st_dev == dadosEntrada.st_dev && dadosSaida.st_ino == dadosEntrada.st_ino) {
-        largar(entrada);
-        return avisar(textos.criar, nomeSaida, 3);
-    }
-    std::FILE* saida = std::fopen(nomeSaida, "w");
+    std::FILE* saida = abrirSaida(nomeSaida, dadosEntrada);
     if (saida == nullptr) {
         largar(entrada);
         return avisar(textos.criar, nomeSaida, 3);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +47,19 @@ std::string rodar(const std::string& texto, std::int64_t k) {
         return c >= 'a' && c <= 'z' ? static_cast<char>('a' + (((c - 'a' + k) % 26) + 26) % 26) : c;
     });
     return r;
+}
+
+// Programs of another architecture start through its emulator (the words of EMULADOR), which
+// takes the name to give the program after -0, as qemu-user does.
+std::vector<std::string> palavrasDoEmulador() {
+#ifdef EMULADOR
+    std::istringstream texto(EMULADOR);
+    std::vector<std::string> palavras{std::istream_iterator<std::string>(texto),
+                                      std::istream_iterator<std::string>()};
+    return palavras;
+#else
+    return {};
+#endif
 }
 
 std::string todosOsBytes() {
@@ -79,14 +95,21 @@ public:
     fs::path operator/(const std::string& nome) const { return caminho_ / nome; }
     const fs::path& caminho() const { return caminho_; }
 
-    // Runs the program inside this folder, standard input empty, both outputs caught;
-    // noFilho, if given, runs in the child just before the program starts.
+    // Runs the program inside this folder, standard input empty, both outputs caught, SIGPIPE
+    // as a shell leaves it; noFilho, if given, runs in the child just before the program starts.
     Resultado correr(const std::string& programa, const std::vector<std::string>& argumentos,
                      const std::string& nomeDoPrograma = "",
                      const std::function<void()>& noFilho = nullptr) const {
         const fs::path fSaida = caminho_ / ".saida";
         const fs::path fErro = caminho_ / ".erro";
-        std::vector<std::string> palavras{nomeDoPrograma.empty() ? programa : nomeDoPrograma};
+        const std::string nome = nomeDoPrograma.empty() ? programa : nomeDoPrograma;
+        std::vector<std::string> palavras = palavrasDoEmulador();
+        const std::string executavel = palavras.empty() ? programa : palavras.front();
+        if (palavras.empty()) {
+            palavras.push_back(nome);
+        } else {
+            palavras.insert(palavras.end(), {"-0", nome, programa});
+        }
         palavras.insert(palavras.end(), argumentos.begin(), argumentos.end());
         std::vector<char*> argv(palavras.size() + 1, nullptr);
         std::transform(palavras.begin(), palavras.end(), argv.begin(),
@@ -97,13 +120,14 @@ public:
             const int saida = open(fSaida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int erro = open(fErro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (entrada < 0 || saida < 0 || erro < 0 || dup2(entrada, 0) < 0 ||
-                dup2(saida, 1) < 0 || dup2(erro, 2) < 0 || chdir(caminho_.c_str()) != 0) {
+                dup2(saida, 1) < 0 || dup2(erro, 2) < 0 || chdir(caminho_.c_str()) != 0 ||
+                std::signal(SIGPIPE, SIG_DFL) == SIG_ERR) {
                 _exit(126);
             }
             if (noFilho) {
                 noFilho();
             }
-            execv(programa.c_str(), argv.data());
+            execv(executavel.c_str(), argv.data());
             _exit(127);
         }
         int estado = 0;
@@ -295,6 +319,91 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
     // Read through the link, it is still the same file.
     EXPECT_EQ(correr({"simbolica", "3", "e"}).estado, 3);
     EXPECT_EQ(ler(pasta / "e"), "abc");
+}
+
+// A second process points the output's name at the input and away from it again, over and
+// over, while the runs start: whichever file a run opens, the input is never emptied.
+TEST_P(UmPrograma, nomeDaSaidaTrocadoAMeioNaoApagaAEntrada) {
+    const std::string texto = "o ficheiro que se quer guardar\n";
+    escrever(pasta / "e", texto);
+    escrever(pasta / "outro", "");
+    fs::create_symlink("outro", pasta / "s");
+    std::atomic<bool> parar{false};
+    std::thread trocador([&] {
+        const std::string novo = (pasta / "s.novo").string();
+        const std::string nome = (pasta / "s").string();
+        for (unsigned i = 0; !parar; ++i) {
+            static_cast<void>(unlink(novo.c_str()));
+            if (symlink(i % 2 == 0 ? "e" : "outro", novo.c_str()) != 0 ||
+                rename(novo.c_str(), nome.c_str()) != 0) {
+                ADD_FAILURE() << "the name could not be swapped";
+                return;
+            }
+        }
+    });
+    int cifrados = 0;
+    int recusados = 0;
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < fim && cifrados + recusados < 400) {
+        const Resultado r = correr({"e", "3", "s"});
+        if (ler(pasta / "e") != texto) {
+            ADD_FAILURE() << "the input was damaged after " << cifrados + recusados << " runs";
+            break;
+        }
+        if (r.estado == 0) {
+            ++cifrados;
+            EXPECT_EQ(ler(pasta / "outro"), rodar(texto, 3 * p.sentido));
+        } else {
+            ++recusados;
+            EXPECT_EQ(r.estado, 3);
+            EXPECT_EQ(r.saida, p.criar + "s\n");
+        }
+    }
+    parar = true;
+    trocador.join();
+    // Both ends of the race were met, or the test proved nothing.
+    EXPECT_GT(cifrados, 0);
+    EXPECT_GT(recusados, 0);
+}
+
+// Standard output's reader has gone: the message is lost, the status is not.
+TEST_P(UmPrograma, semLeitorDasMensagensOEstadoChegaNaMesma) {
+    escrever(pasta / "e", "abc");
+    const struct {
+        std::vector<std::string> argumentos;
+        int estado;
+    } casos[] = {
+        {{}, 1},
+        {{"nao-existe", "3", "s"}, 2},
+        {{"e", "3", "nao/existe"}, 3},
+        {{"e", "3", "e"}, 3},
+        {{"/proc/self/mem", "3", "s"}, 4},
+        {{"e", "3", "/dev/full"}, 5},
+    };
+    for (const auto& caso : casos) {
+        const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [] {
+            int tubo[2];
+            if (pipe(tubo) != 0 || close(tubo[0]) != 0 || dup2(tubo[1], 1) < 0) {
+                _exit(125);
+            }
+        });
+        EXPECT_EQ(r.sinal, 0) << caso.estado;
+        EXPECT_EQ(r.estado, caso.estado);
+    }
+    EXPECT_EQ(ler(pasta / "e"), "abc");
+}
+
+TEST_P(UmPrograma, saidaNovaTemOModoQueAUmaskDeixa) {
+    escrever(pasta / "e", "abc");
+    for (const mode_t mascara : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        fs::remove(pasta / "s");
+        const Resultado r =
+            pasta.correr(p.caminho, {"e", "3", "s"}, "", [mascara] { umask(mascara); });
+        EXPECT_EQ(r.estado, 0);
+        struct stat dados = {};
+        ASSERT_EQ(stat((pasta / "s").c_str(), &dados), 0);
+        EXPECT_EQ(dados.st_mode & 07777, 0666 & ~mascara) << mascara;
+    }
 }
 
 TEST_P(UmPrograma, erroDeLeituraNaoPassaPorSucesso) {
