@@ -343,8 +343,12 @@ TEST_P(UmPrograma, nomeDaSaidaTrocadoAMeioNaoApagaAEntrada) {
     });
     int cifrados = 0;
     int recusados = 0;
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < fim && cifrados + recusados < 400) {
+    // A few seconds, or longer where runs start slowly (an emulator, a loaded machine) until
+    // both ends of the race have been met, but never past half a minute.
+    const auto inicio = std::chrono::steady_clock::now();
+    const auto passados = [&inicio] { return std::chrono::steady_clock::now() - inicio; };
+    while (cifrados + recusados < 400 && passados() < std::chrono::seconds(30) &&
+           (passados() < std::chrono::seconds(3) || cifrados < 5 || recusados < 5)) {
         const Resultado r = correr({"e", "3", "s"});
         if (ler(pasta / "e") != texto) {
             ADD_FAILURE() << "the input was damaged after " << cifrados + recusados << " runs";
@@ -470,6 +474,47 @@ TEST_P(UmPrograma, leitorQueSaiTerminaPorSigpipe) {
     ASSERT_GT(quantos, 0);
     EXPECT_EQ(lido.substr(0, static_cast<std::size_t>(quantos)),
               std::string(static_cast<std::size_t>(quantos), p.sentido > 0 ? 'b' : 'z'));
+}
+
+// Past 2 GiB, where a 32-bit file offset ends: a sparse input, and the output read from a FIFO
+// and counted there, so that little real disk is used.
+TEST_P(UmPrograma, ficheiroAlemDos2GiB) {
+    constexpr off_t tamanho = (off_t{1} << 31) + 5;
+    const std::string fim = "abxyz";
+    {
+        const int fd = open((pasta / "grande").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, fim.data(), fim.size(), tamanho - 5), 5);
+        ASSERT_EQ(close(fd), 0);
+    }
+    ASSERT_EQ(mkfifo((pasta / "tubo").c_str(), 0600), 0);
+    const int fd = open((pasta / "tubo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // A larger pipe wakes the reader less often; where it cannot be had, the default does.
+    static_cast<void>(fcntl(fd, F_SETPIPE_SZ, 1 << 20));
+    off_t contados = 0;
+    std::string ultimos;
+    std::thread leitor([&] {
+        pollfd espera{fd, POLLIN, 0};
+        if (poll(&espera, 1, 60000) == 1 && fcntl(fd, F_SETFL, 0) == 0) {
+            std::vector<char> bloco(1 << 20);
+            ssize_t n = 0;
+            while ((n = read(fd, bloco.data(), bloco.size())) > 0) {
+                contados += n;
+                const auto lidos = static_cast<std::size_t>(n);
+                const std::size_t k = std::min(lidos, fim.size());
+                ultimos.append(bloco.data() + (lidos - k), k);
+                ultimos.erase(0, ultimos.size() - std::min(ultimos.size(), fim.size()));
+            }
+        }
+        close(fd);
+    });
+    const Resultado r = correr({"grande", "3", "tubo"});
+    leitor.join();
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(contados, tamanho);
+    EXPECT_EQ(ultimos, rodar(fim, 3 * p.sentido));
 }
 
 TEST_P(UmPrograma, umHifenEUmFicheiro) {

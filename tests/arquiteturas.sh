@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The tests on the other architectures that Debian releases, in a new Debian 13 root of their
+# own, so that this machine's packages and architectures stay as they were. For each one:
+# GoogleTest and a plain Release build of the project (warnings as errors) made with Debian's
+# cross compiler, then the library's and the programs' tests run under qemu-user, the programs
+# started as processes of that architecture. All of them at once, sharing the root, its
+# packages and the tree. With no argument every architecture below; or those named. Fails
+# naming each architecture whose build or tests failed. Run as root; MINUTOS bounds the run
+# in the root (60 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+declare -A triplos=([arm64]=aarch64-linux-gnu [armel]=arm-linux-gnueabi
+  [armhf]=arm-linux-gnueabihf [i386]=i686-linux-gnu [ppc64el]=powerpc64le-linux-gnu
+  [riscv64]=riscv64-linux-gnu [s390x]=s390x-linux-gnu)
+todas=(arm64 armel armhf i386 ppc64el riscv64 s390x)
+
+# One architecture, inside the root: everything in /root/construir-ARCH, the log on stdout.
+umaArquitetura() {
+  local arquitetura=$1 triplo=${triplos[$1]}
+  local pasta=/root/construir-$arquitetura
+  # The target's C library and loader, for qemu, for the programs the tests start, and for
+  # the test programs that GoogleTest's discovery runs at build time.
+  export QEMU_LD_PREFIX=/usr/$triplo
+  local cruzado=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Linux
+    "-DCMAKE_SYSTEM_PROCESSOR=${triplo%%-*}" "-DCMAKE_CXX_COMPILER=$triplo-g++"
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-$arquitetura")
+  cmake -S /usr/src/googletest -B "$pasta/googletest" "${cruzado[@]}" -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$pasta/gtest"
+  cmake --build "$pasta/googletest"
+  cmake --install "$pasta/googletest"
+  cmake -S . -B "$pasta/trocalhas" "${cruzado[@]}" -DCMAKE_PREFIX_PATH="$pasta/gtest" \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_BENCH=OFF -DTROCALHAS_TESTE_INSTALACAO=OFF
+  cmake --build "$pasta/trocalhas"
+  "$triplo-readelf" -h "$pasta/trocalhas/velarim" | grep -E '^ *(Class|Data|Machine):'
+  ctest --test-dir "$pasta/trocalhas" --output-on-failure --no-tests=error -j 2
+}
+
+# Every architecture named, inside the root, side by side.
+todasNaRaiz() {
+  local arquitetura inicio=$SECONDS
+  declare -A processos
+  for arquitetura in "$@"; do
+    (
+      s=$SECONDS
+      if bash tests/arquiteturas.sh --uma "$arquitetura" >"/tmp/$arquitetura.log" 2>&1; then
+        echo "$arquitetura: passed in $((SECONDS - s)) s"
+      else
+        cat "/tmp/$arquitetura.log"
+        echo "$arquitetura: FAILED after $((SECONDS - s)) s"
+        exit 1
+      fi
+    ) &
+    processos[$arquitetura]=$!
+  done
+  local falharam=()
+  for arquitetura in "$@"; do
+    wait "${processos[$arquitetura]}" || falharam+=("$arquitetura")
+  done
+  [ ${#falharam[@]} -eq 0 ] ||
+    { echo "arquiteturas.sh: failed on ${falharam[*]}"; return 1; }
+  echo "arquiteturas.sh: $* passed in $((SECONDS - inicio)) s"
+}
+
+case ${1:-} in
+  --uma) umaArquitetura "$2"; exit ;;
+  --na-raiz) shift; todasNaRaiz "$@"; exit ;;
+esac
+
+arquiteturas=("$@")
+[ $# -gt 0 ] || arquiteturas=("${todas[@]}")
+for arquitetura in "${arquiteturas[@]}"; do
+  [ -n "${triplos[$arquitetura]:-}" ] ||
+    { echo "usage: $0 [ARCHITECTURE...], of: ${todas[*]}" >&2; exit 2; }
+done
+[ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
+. scripts/pacotes.sh
+. tests/raizes.sh
+garantirPacotes mmdebstrap git util-linux
+
+inicio=$SECONDS
+pacotes=(cmake ninja-build googletest qemu-user)
+for arquitetura in "${arquiteturas[@]}"; do
+  pacotes+=("g++-${triplos[$arquitetura]}")
+done
+trabalho=$(mktemp -d /var/tmp/arquiteturas.XXXXXX)
+trap 'rm -rf --one-file-system "$trabalho"' EXIT
+novaRaiz trixie "$trabalho/raiz" "${pacotes[@]}"
+echo "== trixie root with ${pacotes[*]}: made in $((SECONDS - inicio)) s"
+naRaiz "$trabalho/raiz" "bash tests/arquiteturas.sh --na-raiz ${arquiteturas[*]}"
+echo "arquiteturas.sh: root and tests in $((SECONDS - inicio)) s"
