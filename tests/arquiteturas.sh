@@ -23,7 +23,8 @@ umaArquitetura() {
   # the test programs that GoogleTest's discovery runs at build time.
   export QEMU_LD_PREFIX=/usr/$triplo
   local cruzado=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Linux
-    "-DCMAKE_SYSTEM_PROCESSOR=${triplo%%-*}" "-DCMAKE_CXX_COMPILER=$triplo-g++"
+    "-DCMAKE_SYSTEM_PROCESSOR=${triplo%%-*}" "-DCMAKE_C_COMPILER=$triplo-gcc"
+    "-DCMAKE_CXX_COMPILER=$triplo-g++"
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-$arquitetura")
   cmake -S /usr/src/googletest -B "$pasta/googletest" "${cruzado[@]}" -DBUILD_GMOCK=OFF \
     -DCMAKE_INSTALL_PREFIX="$pasta/gtest"
