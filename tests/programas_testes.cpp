@@ -446,7 +446,9 @@ TEST_P(UmPrograma, limiteDeTamanhoEUmErroDeEscrita) {
         EXPECT_EQ(r.sinal, 0) << limite;
         EXPECT_EQ(r.estado, 5) << limite;
         EXPECT_EQ(r.saida, p.escrever + "s\n");
-        EXPECT_EQ(ler(pasta / "s"), rodar(texto, 3 * p.sentido).substr(0, limite)) << limite;
+        EXPECT_EQ(ler(pasta / "s"),
+                  rodar(texto, 3 * p.sentido).substr(0, static_cast<std::size_t>(limite)))
+            << limite;
     }
 }
 
