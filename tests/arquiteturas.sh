@@ -45,7 +45,8 @@ todasNaRaiz() {
     (
       s=$SECONDS
       if bash tests/arquiteturas.sh --uma "$arquitetura" >"/tmp/$arquitetura.log" 2>&1; then
-        echo "$arquitetura: passed in $((SECONDS - s)) s"
+        echo "$arquitetura: passed in $((SECONDS - s)) s:" \
+          "$(grep -E '^[0-9]+% tests passed' "/tmp/$arquitetura.log")"
       else
         cat "/tmp/$arquitetura.log"
         echo "$arquitetura: FAILED after $((SECONDS - s)) s"

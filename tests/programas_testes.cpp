@@ -512,6 +512,11 @@ TEST_P(UmPrograma, ficheiroAlemDos2GiB) {
         close(fd);
     });
     const Resultado r = correr({"grande", "3", "tubo"});
+    // A writer that comes and goes ends the reader's wait if the program never opened the FIFO.
+    const int escritor = open((pasta / "tubo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (escritor >= 0) {
+        close(escritor);
+    }
     leitor.join();
     EXPECT_EQ(r.estado, 0);
     EXPECT_EQ(r.saida, "");
