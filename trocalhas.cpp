@@ -18,7 +18,7 @@ constexpr std::uint32_t distanciaDeA(std::int32_t codigo) noexcept {
 
 // (a + b) reduced by n, for a from 0 to n - 1 and b from 0 to n. A size too large for a + b
 // takes the road that cannot overflow.
-std::int32_t somarMod(std::int32_t a, std::int32_t b, std::int32_t n) {
+std::int32_t somarMod(std::int32_t a, std::int32_t b, std::int32_t n) noexcept {
     if (n > std::numeric_limits<std::int32_t>::max() / 2) {
         const std::int32_t falta = n - b;
         return a >= falta ? a - falta : a + b;
@@ -29,7 +29,7 @@ std::int32_t somarMod(std::int32_t a, std::int32_t b, std::int32_t n) {
 
 }  // namespace
 
-std::int32_t Trocalhas::mod(std::int32_t valor, std::int32_t modulo) const {
+std::int32_t Trocalhas::mod(std::int32_t valor, std::int32_t modulo) const noexcept {
     if (modulo <= 0) {
         return valor;
     }
@@ -52,13 +52,13 @@ std::int32_t Trocalhas::alfabetoParaSaida(std::int32_t indice) const {
 }
 
 // With no alphabet (a size of 0 or below) there is nothing to move in: the index stays.
-std::int32_t Trocalhas::cifrarDS(std::int32_t indice, std::int32_t chave) const {
+std::int32_t Trocalhas::cifrarDS(std::int32_t indice, std::int32_t chave) const noexcept {
     const std::int32_t n = tamanhoAlfabeto;
     return n <= 0 ? indice : somarMod(mod(indice, n), mod(chave, n), n);
 }
 
 // Back by the key is forward by n minus it.
-std::int32_t Trocalhas::decifrarDS(std::int32_t indice, std::int32_t chave) const {
+std::int32_t Trocalhas::decifrarDS(std::int32_t indice, std::int32_t chave) const noexcept {
     const std::int32_t n = tamanhoAlfabeto;
     return n <= 0 ? indice : somarMod(mod(indice, n), n - mod(chave, n), n);
 }
@@ -78,7 +78,7 @@ const Trocalhas::Tabela Trocalhas::tabela = []() noexcept {
 }();
 
 std::int32_t Trocalhas::trocarSempre(Operacao deslocar, std::int32_t tamanho, std::int32_t codigo,
-                                     std::int32_t chave) {
+                                     std::int32_t chave) noexcept {
     Trocalhas cifra{};
     cifra.tamanhoAlfabeto = tamanho;
     try {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+// A plain class: make it with braces (Trocalhas t{};), then set tamanhoAlfabeto. It enciphers
+// for the size letras alone; an object left at size 0 moves nothing.
 class Trocalhas {
 public:
     // Thrown when a character or an alphabet index lies outside the alphabet.
@@ -16,12 +18,15 @@ public:
     static constexpr std::int32_t ultimaLetra = 'z';
     static constexpr std::int32_t letras = ultimaLetra - primeiraLetra + 1;
 
-    // The modulus of the shifts; whoever makes the object sets it (the programs: letras).
+    // The modulus of the shifts; whoever makes the object sets it (the programs: letras). With
+    // any other size the shifts work modulo it and a letter shifted past z stays as it is, so
+    // that the result is no rotation (with 27 and key 1, y and z both become z); with 0 or
+    // below, nothing moves.
     std::int32_t tamanhoAlfabeto;
 
     // The remainder of valor by a positive modulo, never negative. A modulo of zero or
     // below has no remainder: valor comes back as it is.
-    std::int32_t mod(std::int32_t valor, std::int32_t modulo) const;
+    std::int32_t mod(std::int32_t valor, std::int32_t modulo) const noexcept;
 
     // 'a'..'z' (97..122) to 0..25 and back; anything else throws naoAlfa.
     std::int32_t entradaParaAlfabeto(std::int32_t codigo) const;
@@ -29,19 +34,19 @@ public:
 
     // The alphabet index moved forward (cifrar) or back (decifrar) by the key, modulo
     // tamanhoAlfabeto; exact for every 32-bit key.
-    std::int32_t cifrarDS(std::int32_t indice, std::int32_t chave) const;
-    std::int32_t decifrarDS(std::int32_t indice, std::int32_t chave) const;
+    std::int32_t cifrarDS(std::int32_t indice, std::int32_t chave) const noexcept;
+    std::int32_t decifrarDS(std::int32_t indice, std::int32_t chave) const noexcept;
 
     // One character enciphered or deciphered: letters move by the key, every other code
-    // comes back as it came. Nothing is thrown. Here in the header, so that a caller's byte
-    // loop sees through them without link-time optimisation: for the alphabet of letras the
-    // key's step is worked out once per loop, and each byte is one look-up.
-    std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const {
+    // comes back as it came. Here in the header, so that a caller's byte loop sees through
+    // them without link-time optimisation: for the alphabet of letras the key's step is worked
+    // out once per loop, and each byte is one look-up.
+    std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const noexcept {
         return tamanhoAlfabeto == letras
                    ? trocarByte(codigo, passoEmFrente(chave))
                    : trocarSempre(&Trocalhas::cifrarDS, tamanhoAlfabeto, codigo, chave);
     }
-    std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const {
+    std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const noexcept {
         return tamanhoAlfabeto == letras
                    ? trocarByte(codigo, passoAtras(chave))
                    : trocarSempre(&Trocalhas::decifrarDS, tamanhoAlfabeto, codigo, chave);
@@ -59,17 +64,17 @@ private:
 
     // The places forward, 0 to letras - 1, that a key moves a letter. One expression each,
     // with no choice in it, so that a caller's loop has one road whatever the key.
-    static std::int32_t passoEmFrente(std::int32_t chave) {
+    static std::int32_t passoEmFrente(std::int32_t chave) noexcept {
         return (chave % letras + letras) % letras;
     }
     // Back by the key is forward by letras minus it.
-    static std::int32_t passoAtras(std::int32_t chave) {
+    static std::int32_t passoAtras(std::int32_t chave) noexcept {
         return (letras - chave % letras) % letras;
     }
 
     // No code outside a byte is a letter. In a loop over bytes this test never fails, so it
     // is always predicted; whether a byte is a letter is the table's business, not a test's.
-    static std::int32_t trocarByte(std::int32_t codigo, std::int32_t passo) {
+    static std::int32_t trocarByte(std::int32_t codigo, std::int32_t passo) noexcept {
         if (static_cast<std::uint32_t>(codigo) >= bytes) {
             return codigo;
         }
@@ -79,7 +84,7 @@ private:
     // Any other alphabet size: the mapping and the shifts themselves. The size comes by
     // value, so that the object's address never leaves a caller's loop.
     static std::int32_t trocarSempre(Operacao deslocar, std::int32_t tamanho, std::int32_t codigo,
-                                     std::int32_t chave);
+                                     std::int32_t chave) noexcept;
 };
 
 #endif
