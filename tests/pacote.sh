@@ -29,7 +29,7 @@ esperar "$programas" ./usr/bin/revelim ./usr/bin/velarim \
 esperar "$biblioteca" ./usr/include/trocalhas.h \
   ./usr/lib/$multiarch/cmake/trocalhas/trocalhasConfig.cmake \
   ./usr/lib/$multiarch/cmake/trocalhas/trocalhasConfigVersion.cmake \
-  ./usr/lib/$multiarch/cmake/trocalhas/trocalhasTargets-release.cmake \
+  ./usr/lib/$multiarch/cmake/trocalhas/trocalhasTargets-none.cmake \
   ./usr/lib/$multiarch/cmake/trocalhas/trocalhasTargets.cmake \
   ./usr/lib/$multiarch/libtrocalhas.a ./usr/lib/$multiarch/pkgconfig/trocalhas.pc \
   ./usr/share/doc/libtrocalhas-dev/changelog.gz ./usr/share/doc/libtrocalhas-dev/copyright
