@@ -1,0 +1,72 @@
+# SPDX-License-Identifier: MIT
+# What `cmake --install` puts where: the library's archive, header, CMake package and
+# pkg-config file (component desenvolvimento), the programs and their manual page if they are
+# built (component programas), each with the licence and the changelog; and, built on its own,
+# the Debian packages of both.
+
+# What the build takes from the release day, as date(1) works it out: the changelog's date, in
+# the form Debian wants (RFC 5322, date -R), and the time of every file in the packages, as
+# seconds since 1970 (SOURCE_DATE_EPOCH), so that the same commit always gives the same bytes.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${TROCALHAS_DATA}
+  OUTPUT_VARIABLE TROCALHAS_DATA_CHANGELOG OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u +%s -d ${TROCALHAS_DATA}
+  OUTPUT_VARIABLE TROCALHAS_EPOCA OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(TROCALHAS_MANTENEDOR "trocalhas maintainers <maintainers@users.noreply.c-seed-c70645a1.example>")
+
+# The manual page (one for both programs, revelim's name a link to it) and the changelog
+# take this version and day, and go in compressed, as Debian wants.
+set(modelos packaging/changelog.in)
+if(TROCALHAS_PROGRAMAS)
+  list(APPEND modelos man/velarim.1.in)
+endif()
+foreach(modelo ${modelos})
+  get_filename_component(nome ${modelo} NAME_WLE)
+  configure_file(${modelo} ${nome} @ONLY)
+  add_custom_command(OUTPUT ${nome}.gz
+    COMMAND gzip -9nkf ${nome}
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${nome}
+    COMMENT "Compressing ${nome}")
+  list(APPEND comprimidos ${nome}.gz)
+endforeach()
+add_custom_target(trocalhas_comprimidos ALL DEPENDS ${comprimidos})
+
+include(CMakePackageConfigHelpers)
+if(TROCALHAS_PROGRAMAS)
+  file(CREATE_LINK velarim.1.gz ${CMAKE_CURRENT_BINARY_DIR}/revelim.1.gz SYMBOLIC)
+  install(TARGETS velarim revelim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programas)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velarim.1.gz ${CMAKE_CURRENT_BINARY_DIR}/revelim.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programas)
+endif()
+install(TARGETS trocalhas EXPORT trocalhasAlvos
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT desenvolvimento)
+install(FILES trocalhas.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT desenvolvimento)
+set(pacote ${CMAKE_INSTALL_LIBDIR}/cmake/trocalhas)
+install(EXPORT trocalhasAlvos NAMESPACE trocalhas:: FILE trocalhasTargets.cmake
+  DESTINATION ${pacote} COMPONENT desenvolvimento)
+configure_package_config_file(cmake/trocalhasConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfig.cmake INSTALL_DESTINATION ${pacote})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfigVersion.cmake
+  DESTINATION ${pacote} COMPONENT desenvolvimento)
+# pkg-config finds the prefix from the file's own place, as the CMake package does.
+file(RELATIVE_PATH TROCALHAS_PC_PARA_PREFIXO /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" TROCALHAS_PC_PARA_PREFIXO "${TROCALHAS_PC_PARA_PREFIXO}")
+configure_file(cmake/trocalhas.pc.in trocalhas.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/trocalhas.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT desenvolvimento)
+set(componentes desenvolvimento)
+set(pacotesDebian libtrocalhas-dev)
+if(TROCALHAS_PROGRAMAS)
+  list(APPEND componentes programas)
+  list(APPEND pacotesDebian trocalhas)
+endif()
+foreach(componente pacoteDebian IN ZIP_LISTS componentes pacotesDebian)
+  install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${pacoteDebian} COMPONENT ${componente})
+endforeach()
+
+if(PROJECT_IS_TOP_LEVEL AND TROCALHAS_PROGRAMAS)
+  include(packaging/deb.cmake)
+endif()
