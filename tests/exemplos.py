@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Runs the examples of README.md and of the manual page as a reader who copies them in order
+would, in one bash session in a new folder, and compares what each command prints with what
+the page shows.
+
+README: in every ```console block, a line that starts with "$ " is a command and the lines up
+to the next command are what it prints (standard output and standard error, as a terminal
+shows them); a ```cpp block is saved under the name `NAME.cpp` that the line before it gives.
+Manual page: the commands and output of its EXEMPLO section, as man shows it.
+
+Usage: exemplos.py README.md [MANUAL_PAGE]; the programs and pkg-config come from the PATH
+and PKG_CONFIG_PATH given. Fails when a page has no example, or any output differs.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+PROMPT = "$ "
+
+
+def blocos_do_readme(texto):
+    """The README's examples, in order: ("ficheiro", name, text) and ("consola", lines)."""
+    blocos, linhas = [], texto.splitlines()
+    i = 0
+    while i < len(linhas):
+        abertura = re.fullmatch(r"```(console|cpp)", linhas[i])
+        if not abertura:
+            i += 1
+            continue
+        fim = linhas.index("```", i + 1)
+        corpo = linhas[i + 1:fim]
+        if abertura.group(1) == "cpp":
+            antes = [linha for linha in linhas[:i] if linha.strip()][-1]
+            nome = re.findall(r"`([\w.-]+\.cpp)`", antes)
+            if not nome:
+                sys.exit(f"README: the line before a cpp block names no file: {antes!r}")
+            blocos.append(("ficheiro", nome[-1], "\n".join(corpo) + "\n"))
+        else:
+            blocos.append(("consola", corpo))
+        i = fim + 1
+    return blocos
+
+
+def linhas_do_manual(caminho):
+    """The EXEMPLO section of the manual page as man shows it, without its indentation."""
+    ambiente = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", MANWIDTH="200")
+    pagina = subprocess.run(["man", "-l", caminho], env=ambiente, check=True,
+                            capture_output=True, text=True).stdout.splitlines()
+    inicio = pagina.index("EXEMPLO") + 1
+    fim = next(i for i in range(inicio, len(pagina)) if re.match(r"\S", pagina[i]))
+    seccao = pagina[inicio:fim]
+    comandos = [linha for linha in seccao if linha.lstrip().startswith(PROMPT)]
+    if not comandos:
+        sys.exit(f"{caminho}: no command in its EXEMPLO section")
+    margem = len(comandos[0]) - len(comandos[0].lstrip())
+    dentro = [linha[margem:] for linha in seccao
+              if len(linha) > margem and not linha[:margem].strip()]
+    return dentro[dentro.index(comandos[0].lstrip()):]
+
+
+def separar(linhas):
+    """(command, lines it prints) for each command of a console block."""
+    exemplos = []
+    for linha in linhas:
+        if linha.startswith(PROMPT):
+            exemplos.append((linha[len(PROMPT):], []))
+        elif exemplos:
+            exemplos[-1][1].append(linha)
+        elif linha.strip():
+            sys.exit(f"output before the first command: {linha!r}")
+    return exemplos
+
+
+def correr(passos):
+    """Runs the steps, in order, in one bash session in a new folder: a (name, text) step
+    saves a file, a (command, shown) step runs the command. What each command printed."""
+    marca = "@@exemplo-feito@@"
+    guiao = ["exec 2>&1"]
+    comandos = 0
+    for primeiro, segundo in passos:
+        if isinstance(segundo, str):
+            guiao.append(f"cat > '{primeiro}' <<'{marca}'\n{segundo}{marca}")
+        else:
+            guiao += [primeiro, f"printf '\\n%s\\n' '{marca}'"]
+            comandos += 1
+    with tempfile.TemporaryDirectory() as pasta:
+        with open(os.path.join(pasta, ".sessao"), "w", encoding="utf-8") as f:
+            f.write("\n".join(guiao) + "\n")
+        saida = subprocess.run(["bash", ".sessao"], cwd=pasta, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, check=False).stdout
+    partes = saida.split(f"\n{marca}\n".encode())
+    if len(partes) != comandos + 1:
+        sys.exit(f"the session ended after {len(partes) - 1} of {comandos} commands:\n"
+                 + saida.decode(errors="replace"))
+    return [parte.decode("utf-8", errors="replace").splitlines() for parte in partes[:-1]]
+
+
+def comparar(origem, passos):
+    """How many commands printed other than shown, each told."""
+    exemplos = [passo for passo in passos if not isinstance(passo[1], str)]
+    if not exemplos:
+        sys.exit(f"{origem}: no example to run")
+    erros = 0
+    for (comando, mostrado), impresso in zip(exemplos, correr(passos)):
+        if impresso != mostrado:
+            erros += 1
+            print(f"{origem}: $ {comando}\n  shown:   {mostrado!r}\n  printed: {impresso!r}")
+    return erros, len(exemplos)
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    with open(sys.argv[1], encoding="utf-8") as f:
+        passos = [passo for bloco in blocos_do_readme(f.read())
+                  for passo in ([bloco[1:]] if bloco[0] == "ficheiro" else separar(bloco[1]))]
+    erros, total = comparar("README.md", passos)
+    if len(sys.argv) == 3:
+        mais_erros, mais = comparar("manual page", separar(linhas_do_manual(sys.argv[2])))
+        erros, total = erros + mais_erros, total + mais
+    if erros:
+        sys.exit(f"exemplos.py: {erros} of {total} commands print other than their page shows")
+    print(f"exemplos.py: {total} commands print what their pages show")
+
+
+if __name__ == "__main__":
+    main()
