@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks an installed tree at $1 (a prefix, or the usr/ of unpacked packages): the programs
-# undo each other, man finds one page for both names, a consumer of the library builds and
+# undo each other, man finds one page for both names, the examples of README and of the
+# manual page print what they show, a consumer of the library builds and
 # enciphers as velarim does, and a shared object built on it loads and enciphers, with each
 # compiler named after the generator $2, through find_package(trocalhas) without LTO and
 # through pkg-config on a plain compiler line.
@@ -41,6 +42,9 @@ pc=$(find "$raiz" -name trocalhas.pc)
 [ -n "$pc" ] || { echo "no trocalhas.pc under $raiz"; exit 1; }
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
+# The examples of README and of the manual page, with these programs and this library.
+PATH="$raiz/bin:$PATH" python3 "$fonte/exemplos.py" "$fonte/../README.md" \
+  "$raiz/share/man/man1/velarim.1.gz"
 for compilador in "$@"; do
   cmake -S "$fonte/consumidor" -B "$pasta/$compilador" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compilador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null

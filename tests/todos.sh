@@ -27,17 +27,19 @@ ficheiros() {
   echo "$lista"
 }
 
+# The tests side by side: the file past 2 GiB then takes no longer than its own run.
+nucleos=$(nproc)
 for preset in release clang; do
   passo "$preset build (warnings as errors) and tests"
   cmake --preset $preset -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   cmake --build --preset $preset
-  ctest --preset $preset
+  ctest --preset $preset -j "$nucleos"
 done
 
 passo "sanitizer build (clang++, ASan and UBSan, warnings as errors) and tests"
 cmake --preset asan -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build --preset asan
-ctest --preset asan
+ctest --preset asan -j "$nucleos"
 
 passo "fuzz targets, ${segundos} s each"
 for alvo in trocar chave; do
