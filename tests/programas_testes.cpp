@@ -49,16 +49,23 @@ std::string rodar(const std::string& texto, std::int64_t k) {
     return r;
 }
 
-// Programs of another architecture start through its emulator (the words of EMULADOR), which
-// takes the name to give the program after -0, as qemu-user does.
-std::vector<std::string> palavrasDoEmulador() {
+// How a program starts: the file to run and the words it is given. Built for another
+// architecture, it starts through its emulator (the words of EMULADOR), which takes the name to
+// give the program after -0, as qemu-user does.
+struct Arranque {
+    std::string executavel;
+    std::vector<std::string> palavras;
+};
+
+Arranque arranque(const std::string& programa, const std::string& nome) {
 #ifdef EMULADOR
     std::istringstream texto(EMULADOR);
     std::vector<std::string> palavras{std::istream_iterator<std::string>(texto),
                                       std::istream_iterator<std::string>()};
-    return palavras;
+    palavras.insert(palavras.end(), {"-0", nome, programa});
+    return {palavras.front(), palavras};
 #else
-    return {};
+    return {programa, {nome}};
 #endif
 }
 
@@ -102,14 +109,8 @@ public:
                      const std::function<void()>& noFilho = nullptr) const {
         const fs::path fSaida = caminho_ / ".saida";
         const fs::path fErro = caminho_ / ".erro";
-        const std::string nome = nomeDoPrograma.empty() ? programa : nomeDoPrograma;
-        std::vector<std::string> palavras = palavrasDoEmulador();
-        const std::string executavel = palavras.empty() ? programa : palavras.front();
-        if (palavras.empty()) {
-            palavras.push_back(nome);
-        } else {
-            palavras.insert(palavras.end(), {"-0", nome, programa});
-        }
+        Arranque inicio = arranque(programa, nomeDoPrograma.empty() ? programa : nomeDoPrograma);
+        std::vector<std::string>& palavras = inicio.palavras;
         palavras.insert(palavras.end(), argumentos.begin(), argumentos.end());
         std::vector<char*> argv(palavras.size() + 1, nullptr);
         std::transform(palavras.begin(), palavras.end(), argv.begin(),
@@ -127,7 +128,7 @@ public:
             if (noFilho) {
                 noFilho();
             }
-            execv(executavel.c_str(), argv.data());
+            execv(inicio.executavel.c_str(), argv.data());
             _exit(127);
         }
         int estado = 0;
