@@ -38,6 +38,8 @@ for deb in "$programas" "$biblioteca"; do
   [ "$(dpkg-deb -f "$deb" Version)" = "$versao" ]
 done
 dpkg-deb -f "$programas" Depends | grep -q 'libc6 (>='
+# Its files of an architecture are in the multiarch folder: the packages of two install together.
+[ "$(dpkg-deb -f "$biblioteca" Multi-Arch)" = same ]
 
 lintian --fail-on error,warning "$programas" "$biblioteca"
 
