@@ -21,9 +21,9 @@ import tempfile
 PROMPT = "$ "
 
 
-def blocos_do_readme(texto):
-    """The README's examples, in order: ("ficheiro", name, text) and ("consola", lines)."""
-    blocos, linhas = [], texto.splitlines()
+def passos_do_readme(texto):
+    """The README's examples, in order, as correr takes them."""
+    passos, linhas = [], texto.splitlines()
     i = 0
     while i < len(linhas):
         abertura = re.fullmatch(r"```(console|cpp)", linhas[i])
@@ -37,11 +37,11 @@ def blocos_do_readme(texto):
             nome = re.findall(r"`([\w.-]+\.cpp)`", antes)
             if not nome:
                 sys.exit(f"README: the line before a cpp block names no file: {antes!r}")
-            blocos.append(("ficheiro", nome[-1], "\n".join(corpo) + "\n"))
+            passos.append((nome[-1], "\n".join(corpo) + "\n"))
         else:
-            blocos.append(("consola", corpo))
+            passos += separar(corpo)
         i = fim + 1
-    return blocos
+    return passos
 
 
 def linhas_do_manual(caminho):
@@ -115,9 +115,7 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:
-        passos = [passo for bloco in blocos_do_readme(f.read())
-                  for passo in ([bloco[1:]] if bloco[0] == "ficheiro" else separar(bloco[1]))]
-    erros, total = comparar("README.md", passos)
+        erros, total = comparar("README.md", passos_do_readme(f.read()))
     if len(sys.argv) == 3:
         mais_erros, mais = comparar("manual page", separar(linhas_do_manual(sys.argv[2])))
         erros, total = erros + mais_erros, total + mais

@@ -145,6 +145,76 @@ private:
     fs::path caminho_;
 };
 
+// A reader of the FIFO at caminho, on a thread of its own. It opens before the program starts,
+// so that the program's open does not wait for a reader, and closes on exec, so that the
+// program holds no reader of its own. It reads until the end, or until maximo bytes when given,
+// and leaves: a program still writing then meets no reader. Reading to the end, it asks for a
+// wide pipe, to be woken less often.
+class LeitorDeTubo {
+public:
+    static constexpr std::size_t guardados = 16;
+
+    explicit LeitorDeTubo(const fs::path& caminho, off_t maximo = -1) : caminho_(caminho) {
+        if (mkfifo(caminho.c_str(), 0600) != 0) {
+            throw std::runtime_error("mkfifo");
+        }
+        fd_ = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            throw std::runtime_error("open");
+        }
+        if (maximo < 0) {
+            static_cast<void>(fcntl(fd_, F_SETPIPE_SZ, 1 << 20));
+        }
+        leitor_ = std::thread([this, maximo] { ler(maximo); });
+    }
+    ~LeitorDeTubo() { terminar(); }
+    LeitorDeTubo(const LeitorDeTubo&) = delete;
+    LeitorDeTubo& operator=(const LeitorDeTubo&) = delete;
+
+    // After the program: a writer that comes and goes ends the wait of a reader whose program
+    // never opened the FIFO.
+    void terminar() {
+        if (leitor_.joinable()) {
+            const int escritor = open(caminho_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (escritor >= 0) {
+                close(escritor);
+            }
+            leitor_.join();
+        }
+    }
+    off_t lidos() const { return lidos_; }
+    // The last bytes read, guardados at most.
+    const std::string& ultimos() const { return ultimos_; }
+
+private:
+    void ler(off_t maximo) {
+        pollfd espera{fd_, POLLIN, 0};
+        if (poll(&espera, 1, 60000) == 1 && fcntl(fd_, F_SETFL, 0) == 0) {
+            std::vector<char> bloco(1 << 20);
+            ssize_t n = 1;
+            while (n > 0 && (maximo < 0 || lidos_ < maximo)) {
+                const off_t falta = maximo < 0 ? static_cast<off_t>(bloco.size()) : maximo - lidos_;
+                n = read(fd_, bloco.data(),
+                         std::min(bloco.size(), static_cast<std::size_t>(falta)));
+                if (n > 0) {
+                    lidos_ += n;
+                    const auto quantos = static_cast<std::size_t>(n);
+                    const std::size_t k = std::min(quantos, guardados);
+                    ultimos_.append(bloco.data() + (quantos - k), k);
+                    ultimos_.erase(0, ultimos_.size() - std::min(ultimos_.size(), guardados));
+                }
+            }
+        }
+        close(fd_);
+    }
+
+    fs::path caminho_;
+    int fd_ = -1;
+    off_t lidos_ = 0;
+    std::string ultimos_;
+    std::thread leitor_;
+};
+
 struct Programa {
     const char* nome;
     const char* caminho;
@@ -455,28 +525,15 @@ TEST_P(UmPrograma, limiteDeTamanhoEUmErroDeEscrita) {
 
 TEST_P(UmPrograma, leitorQueSaiTerminaPorSigpipe) {
     escrever(pasta / "e", std::string(1 << 20, 'a'));
-    ASSERT_EQ(mkfifo((pasta / "tubo").c_str(), 0600), 0);
-    // Open before the program starts, so that its open does not wait for a reader; closed on
-    // exec, so that the program does not hold a reader of its own.
-    const int fd = open((pasta / "tubo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    std::string lido(16, '\0');
-    ssize_t quantos = 0;
     // The reader takes a few bytes and leaves while the program still has most to write.
-    std::thread leitor([&] {
-        pollfd espera{fd, POLLIN, 0};
-        if (poll(&espera, 1, 30000) == 1) {
-            quantos = read(fd, lido.data(), lido.size());
-        }
-        close(fd);
-    });
+    LeitorDeTubo leitor(pasta / "tubo", LeitorDeTubo::guardados);
     const Resultado r = correr({"e", "1", "tubo"});
-    leitor.join();
+    leitor.terminar();
     EXPECT_EQ(r.sinal, SIGPIPE);
     EXPECT_EQ(r.saida, "");
-    ASSERT_GT(quantos, 0);
-    EXPECT_EQ(lido.substr(0, static_cast<std::size_t>(quantos)),
-              std::string(static_cast<std::size_t>(quantos), p.sentido > 0 ? 'b' : 'z'));
+    ASSERT_GT(leitor.lidos(), 0);
+    EXPECT_EQ(leitor.ultimos(),
+              std::string(static_cast<std::size_t>(leitor.lidos()), p.sentido > 0 ? 'b' : 'z'));
 }
 
 // Past 2 GiB, where a 32-bit file offset ends: a sparse input, and the output read from a FIFO
@@ -490,39 +547,14 @@ TEST_P(UmPrograma, ficheiroAlemDos2GiB) {
         ASSERT_EQ(pwrite(fd, fim.data(), fim.size(), tamanho - 5), 5);
         ASSERT_EQ(close(fd), 0);
     }
-    ASSERT_EQ(mkfifo((pasta / "tubo").c_str(), 0600), 0);
-    const int fd = open((pasta / "tubo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    // A larger pipe wakes the reader less often; where it cannot be had, the default does.
-    static_cast<void>(fcntl(fd, F_SETPIPE_SZ, 1 << 20));
-    off_t contados = 0;
-    std::string ultimos;
-    std::thread leitor([&] {
-        pollfd espera{fd, POLLIN, 0};
-        if (poll(&espera, 1, 60000) == 1 && fcntl(fd, F_SETFL, 0) == 0) {
-            std::vector<char> bloco(1 << 20);
-            ssize_t n = 0;
-            while ((n = read(fd, bloco.data(), bloco.size())) > 0) {
-                contados += n;
-                const auto lidos = static_cast<std::size_t>(n);
-                const std::size_t k = std::min(lidos, fim.size());
-                ultimos.append(bloco.data() + (lidos - k), k);
-                ultimos.erase(0, ultimos.size() - std::min(ultimos.size(), fim.size()));
-            }
-        }
-        close(fd);
-    });
+    LeitorDeTubo leitor(pasta / "tubo");
     const Resultado r = correr({"grande", "3", "tubo"});
-    // A writer that comes and goes ends the reader's wait if the program never opened the FIFO.
-    const int escritor = open((pasta / "tubo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (escritor >= 0) {
-        close(escritor);
-    }
-    leitor.join();
+    leitor.terminar();
     EXPECT_EQ(r.estado, 0);
     EXPECT_EQ(r.saida, "");
-    EXPECT_EQ(contados, tamanho);
-    EXPECT_EQ(ultimos, rodar(fim, 3 * p.sentido));
+    EXPECT_EQ(leitor.lidos(), tamanho);
+    EXPECT_EQ(leitor.ultimos(),
+              rodar(std::string(LeitorDeTubo::guardados - fim.size(), '\0') + fim, 3 * p.sentido));
 }
 
 TEST_P(UmPrograma, umHifenEUmFicheiro) {
