@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack on the staged files of each package, before it packs them. As Debian's own
-# packages are made (dh_strip): an archive keeps its symbols but loses its debugging
-# information, and no binary keeps the compiler's notes.
+# Run by cpack on the staged files of each package, before it packs them; the one place that
+# strips them. As Debian's own packages are made (dh_strip): an archive keeps its symbols but
+# loses its debugging information, a program keeps neither, and no binary keeps the compiler's
+# notes.
 file(GLOB_RECURSE ficheiros LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*")
 set(arquivos ${ficheiros})
 list(FILTER arquivos INCLUDE REGEX "\\.a$")
