@@ -54,8 +54,21 @@ inline std::int32_t lerChave(const char* texto) {
 // anyone just fails, and the exit status alone tells what happened.
 inline void calarSigpipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }
 
-// A message, flushed at once.
-inline int avisar(const char* texto, const char* nome, int estado) {
+// Whether a and b are one regular file. Devices and FIFOs may well be named twice.
+inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
+    return S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A message, flushed at once; none when standard output is the input or the output itself
+// (/dev/stdout named, or the shell's redirection onto one of them), where it would land among
+// the data: there the exit status alone tells.
+inline int avisar(const char* texto, const char* nome, int estado, const struct stat& entrada,
+                  const struct stat& saida) {
+    struct stat ecra = {};
+    if (fstat(STDOUT_FILENO, &ecra) == 0 &&
+        (oMesmoFicheiro(ecra, entrada) || oMesmoFicheiro(ecra, saida))) {
+        return estado;
+    }
     calarSigpipe();
     static_cast<void>(std::fputs(texto, stdout));
     static_cast<void>(std::fputs(nome, stdout));
@@ -69,23 +82,26 @@ inline void largar(std::FILE* f) { static_cast<void>(std::fclose(f)); }
 
 // The output as fopen(nome, "w") gives it (created with the mode the umask leaves, devices and
 // FIFOs as they are), but emptied only once the open file is known not to be the input: the
-// name may point elsewhere by then, the open file cannot. nullptr when it cannot be opened or
-// is the input; then nothing was created or emptied.
-inline std::FILE* abrirSaida(const char* nome, const struct stat& entrada) {
+// name may point elsewhere by then, the open file cannot; and emptied last, so that nothing
+// is emptied when the run ends with status 3. dados gets what the open file is. nullptr when
+// it cannot be opened or is the input.
+inline std::FILE* abrirSaida(const char* nome, const struct stat& entrada, struct stat& dados) {
     const int fd = open(nome, O_WRONLY | O_CREAT, 0666);
     if (fd < 0) {
         return nullptr;
     }
-    struct stat dados = {};
-    const bool recusada =
-        fstat(fd, &dados) != 0 || (S_ISREG(entrada.st_mode) && dados.st_dev == entrada.st_dev &&
-                                   dados.st_ino == entrada.st_ino);
-    std::FILE* saida = nullptr;
-    if (!recusada && (!S_ISREG(dados.st_mode) || ftruncate(fd, 0) == 0)) {
-        saida = fdopen(fd, "w");
+    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(entrada, dados)) {
+        static_cast<void>(close(fd));
+        return nullptr;
     }
+    std::FILE* saida = fdopen(fd, "w");  // "w" on a descriptor empties nothing
     if (saida == nullptr) {
         static_cast<void>(close(fd));
+        return nullptr;
+    }
+    if (S_ISREG(dados.st_mode) && ftruncate(fd, 0) != 0) {
+        largar(saida);
+        return nullptr;
     }
     return saida;
 }
@@ -104,20 +120,22 @@ int executar(int argc, char* argv[], const Textos& textos) {
     const std::int32_t chave = lerChave(argv[2]);
     const char* nomeSaida = argv[3];
 
+    // What the two open files are, as far as they are open: no file, until then.
+    struct stat dadosEntrada = {};
+    struct stat dadosSaida = {};
     std::FILE* entrada = std::fopen(nomeEntrada, "r");
     if (entrada == nullptr) {
-        return avisar(textos.abrir, nomeEntrada, 2);
+        return avisar(textos.abrir, nomeEntrada, 2, dadosEntrada, dadosSaida);
     }
     // A folder opens for reading on Linux, but no byte can be read from it.
-    struct stat dadosEntrada = {};
     if (fstat(fileno(entrada), &dadosEntrada) != 0 || S_ISDIR(dadosEntrada.st_mode)) {
         largar(entrada);
-        return avisar(textos.abrir, nomeEntrada, 2);
+        return avisar(textos.abrir, nomeEntrada, 2, dadosEntrada, dadosSaida);
     }
-    std::FILE* saida = abrirSaida(nomeSaida, dadosEntrada);
+    std::FILE* saida = abrirSaida(nomeSaida, dadosEntrada, dadosSaida);
     if (saida == nullptr) {
         largar(entrada);
-        return avisar(textos.criar, nomeSaida, 3);
+        return avisar(textos.criar, nomeSaida, 3, dadosEntrada, dadosSaida);
     }
 
     Trocalhas trocalhas;
@@ -127,7 +145,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
         if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {
             largar(entrada);
             largar(saida);
-            return avisar(textos.escrever, nomeSaida, 5);
+            return avisar(textos.escrever, nomeSaida, 5, dadosEntrada, dadosSaida);
         }
     }
     const bool falhouLeitura = std::ferror(entrada) != 0;
@@ -135,10 +153,10 @@ int executar(int argc, char* argv[], const Textos& textos) {
     if (falhouLeitura) {
         // What was read before the error stays in the output.
         largar(saida);
-        return avisar(textos.ler, nomeEntrada, 4);
+        return avisar(textos.ler, nomeEntrada, 4, dadosEntrada, dadosSaida);
     }
     if (std::fclose(saida) != 0) {
-        return avisar(textos.escrever, nomeSaida, 5);
+        return avisar(textos.escrever, nomeSaida, 5, dadosEntrada, dadosSaida);
     }
     return 0;
 }

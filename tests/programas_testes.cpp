@@ -468,6 +468,57 @@ TEST_P(UmPrograma, semLeitorDasMensagensOEstadoChegaNaMesma) {
     EXPECT_EQ(ler(pasta / "e"), "abc");
 }
 
+// Standard output is the input or the output (/dev/stdout named, or the shell's redirection
+// onto one of them): no message lands among the data, and the status alone tells.
+TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
+    std::string texto;
+    while (texto.size() < 300000) {
+        texto += "Era uma vez, em 1984, um ficheiro grande.\n";
+    }
+    const std::string cifrado = rodar(texto, 3 * p.sentido);
+    constexpr int acrescentar = O_WRONLY | O_APPEND;  // >>
+    constexpr int porCima = O_RDWR;                   // 1<>
+    constexpr int esvaziar = O_WRONLY | O_TRUNC;      // >
+    const struct {
+        std::vector<std::string> argumentos;
+        const char* ecra;  // the file standard output is
+        int modo;
+        rlim_t limite;  // a file-size limit, or 0 for none
+        int estado;
+        std::string e, s;  // what the input and the file s then hold
+    } casos[] = {
+        {{"e", "3", "/dev/stdout"}, "e", acrescentar, 0, 3, texto, "antigo"},
+        {{"e", "3", "/dev/stdout"}, "e", porCima, 0, 3, texto, "antigo"},
+        {{"e", "3", "nao/existe"}, "e", acrescentar, 0, 3, texto, "antigo"},
+        {{"/proc/self/mem", "3", "/dev/stdout"}, "s", esvaziar, 0, 4, texto, ""},
+        {{"e", "3", "/dev/stdout"}, "s", esvaziar, 5000, 5, texto, cifrado.substr(0, 5000)},
+        {{"e", "3", "s"}, "s", acrescentar, 5000, 5, texto, cifrado.substr(0, 5000)},
+        {{"e", "3", "/dev/full"}, "e", acrescentar, 0, 5, texto, "antigo"},
+    };
+    for (const auto& caso : casos) {
+        escrever(pasta / "e", texto);
+        escrever(pasta / "s", "antigo");
+        const std::string ecra = (pasta / caso.ecra).string();
+        const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&] {
+            const int fd = open(ecra.c_str(), caso.modo);
+            const rlimit l{caso.limite, caso.limite};
+            if (fd < 0 || dup2(fd, 1) < 0 ||
+                (caso.limite > 0 && setrlimit(RLIMIT_FSIZE, &l) != 0)) {
+                _exit(125);
+            }
+        });
+        const char* redirecao = caso.modo == acrescentar ? " >> "
+                                : caso.modo == porCima   ? " 1<> "
+                                                         : " > ";
+        const std::string contexto =
+            caso.argumentos[0] + " " + caso.argumentos[2] + redirecao + caso.ecra;
+        EXPECT_EQ(r.estado, caso.estado) << contexto;
+        EXPECT_EQ(r.saida, "") << contexto;
+        EXPECT_TRUE(ler(pasta / "e") == caso.e) << contexto << ": the input changed";
+        EXPECT_TRUE(ler(pasta / "s") == caso.s) << contexto << ": s holds other bytes";
+    }
+}
+
 TEST_P(UmPrograma, saidaNovaTemOModoQueAUmaskDeixa) {
     escrever(pasta / "e", "abc");
     for (const mode_t mascara : {mode_t{022}, mode_t{077}, mode_t{0}}) {
