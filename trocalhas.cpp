@@ -63,20 +63,6 @@ std::int32_t Trocalhas::decifrarDS(std::int32_t indice, std::int32_t chave) cons
     return n <= 0 ? indice : somarMod(mod(indice, n), n - mod(chave, n), n);
 }
 
-// Worked out by the compiler: a constant, whatever runs before main.
-const Trocalhas::Tabela Trocalhas::tabela = []() noexcept {
-    Tabela t{};
-    for (std::uint32_t p = 0; p < letrasSemSinal; ++p) {
-        for (std::uint32_t b = 0; b < t[p].size(); ++b) {
-            const std::uint32_t d = distanciaDeA(static_cast<std::int32_t>(b));
-            t[p][b] = static_cast<std::uint8_t>(
-                d < letrasSemSinal ? static_cast<std::uint32_t>(primeira) + (d + p) % letrasSemSinal
-                                   : b);
-        }
-    }
-    return t;
-}();
-
 std::int32_t Trocalhas::trocarSempre(Operacao deslocar, std::int32_t tamanho, std::int32_t codigo,
                                      std::int32_t chave) noexcept {
     Trocalhas cifra{};

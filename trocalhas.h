@@ -58,8 +58,24 @@ public:
 private:
     static constexpr std::uint32_t bytes = 256;
 
-    // tabela[p][b]: the byte b, moved p places forward if it is a letter.
+    // tabela[p][b]: the byte b, moved p places forward if it is a letter. Worked out by the
+    // compiler, here in the header, so that a caller's loop refers to nothing out of line: a
+    // program that uses only velarim and revelim takes nothing from the archive, and so none
+    // of the C++ runtime that its operations that throw need.
     using Tabela = std::array<std::array<std::uint8_t, bytes>, letras>;
+    static constexpr Tabela fazerTabela() noexcept {
+        Tabela t{};
+        for (std::uint32_t p = 0; p < t.size(); ++p) {
+            for (std::uint32_t b = 0; b < bytes; ++b) {
+                const std::uint32_t d = b - static_cast<std::uint32_t>(primeiraLetra);
+                t[p][b] = static_cast<std::uint8_t>(
+                    d < static_cast<std::uint32_t>(letras)
+                        ? static_cast<std::uint32_t>(primeiraLetra) + (d + p) % letras
+                        : b);
+            }
+        }
+        return t;
+    }
     static const Tabela tabela;
 
     // The places forward, 0 to letras - 1, that a key moves a letter. One expression each,
@@ -86,5 +102,7 @@ private:
     static std::int32_t trocarSempre(Operacao deslocar, std::int32_t tamanho, std::int32_t codigo,
                                      std::int32_t chave) noexcept;
 };
+
+inline constexpr Trocalhas::Tabela Trocalhas::tabela = Trocalhas::fazerTabela();
 
 #endif

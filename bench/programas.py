@@ -9,7 +9,10 @@ the instructions a byte of each program over the floor (bench/copia of the same 
 same stream loop without the cipher) for the keys 3, -3 and the 32-bit ends; times every
 command over several rounds, in an order that turns each round; and prints one row a build:
 instructions over the floor, median wall time over the floor's and over tr's, and the peak
-resident size for a 1 MiB file and a file of the full size.
+resident size for a 1 MiB file and a file of the full size. Then a run on a small file, where a
+run's cost is its start: callgrind's count of the whole process (the dynamic loader included)
+and runs a second, for each build's programs and its empty program (bench/vazio, built the same
+way), and for tr and cat.
 """
 import argparse
 import os
@@ -74,6 +77,7 @@ class Construcao:
         self.nome = self.nome or self.pasta
         self.programas = {p: os.path.join(self.pasta, p) for p in ("velarim", "revelim")}
         self.programas["floor"] = os.path.join(chao or self.pasta, "bench", "copia")
+        self.programas["empty"] = os.path.join(chao or self.pasta, "bench", "vazio")
         for caminho in self.programas.values():
             if not os.access(caminho, os.X_OK):
                 sys.exit(f"{caminho}: not built (the floor needs a build with the benchmarks: "
@@ -128,6 +132,55 @@ def instrucoes(executavel, entrada, chave, pasta):
         if "Collected :" in linha:
             return int(linha.split(":")[-1])
     sys.exit(f"callgrind counted nothing for {executavel}")
+
+
+def instrucoes_do_processo(argv, entrada=None, saida=None):
+    """Instructions callgrind counts for a whole process, from the dynamic loader's first on;
+    standard input and output from and to the files given."""
+    with open(entrada or os.devnull, "rb") as fin, open(saida or os.devnull, "wb") as fout:
+        r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + argv,
+                           stdin=fin, stdout=fout, stderr=subprocess.PIPE, check=True, text=True)
+    for linha in r.stderr.splitlines():
+        if "Collected :" in linha:
+            return int(linha.split(":")[-1])
+    sys.exit(f"callgrind counted nothing for {argv[0]}")
+
+
+def por_segundo(comandos, saida, rondas, vezes):
+    """Runs a second of each (name, argv, stdin file or None), the median of rondas rounds of
+    vezes runs each, in an order that turns each round. A command that reads standard input
+    writes standard output to the file saida, emptied each run as a shell's > empties it."""
+    tempos = {}
+    for ronda in range(rondas):
+        vez = ronda % len(comandos)
+        for nome, argv, entrada in comandos[vez:] + comandos[:vez]:
+            inicio = time.perf_counter()
+            for _ in range(vezes):
+                if entrada:
+                    with open(entrada, "rb") as fin, open(saida, "wb") as fout:
+                        subprocess.run(argv, stdin=fin, stdout=fout, check=True)
+                else:
+                    subprocess.run(argv, stdin=subprocess.DEVNULL, check=True)
+            tempos.setdefault(nome, []).append(vezes / (time.perf_counter() - inicio))
+    return {nome: statistics.median(t) for nome, t in tempos.items()}
+
+
+def arranque_pequeno(construcoes, pasta, rondas):
+    """The small-file table: instructions a run and runs a second."""
+    carta, saida = os.path.join(pasta, "carta"), os.path.join(pasta, "carta-saida")
+    with open(carta, "wb") as f:
+        f.write(b"abc xyz ABC\n")  # 12 bytes
+    k = CHAVE % 26
+    sistema = {"tr": (["tr", "a-z", LETRAS[k:] + LETRAS[:k]], carta), "cat": (["cat"], carta)}
+    contas = {nome: instrucoes_do_processo(argv, entrada, saida)
+              for nome, (argv, entrada) in sistema.items()}
+    comandos = [(nome, argv, entrada) for nome, (argv, entrada) in sistema.items()]
+    for c in construcoes:
+        for programa in ("empty", "velarim", "revelim"):
+            argv = [c.programas[programa]] + ([] if programa == "empty" else [carta, str(CHAVE), saida])
+            contas[(c.nome, programa)] = instrucoes_do_processo(argv)
+            comandos.append(((c.nome, programa), argv, None))
+    return contas, por_segundo(comandos, saida, rondas, 200)
 
 
 def por_byte(executavel, texto, vazio, chave, pasta):
@@ -202,6 +255,8 @@ def main():
         comandos = [("tr", lambda e, s: tr(CHAVE, e, s))]
         for c in construcoes:
             for programa, caminho in c.programas.items():
+                if programa == "empty":
+                    continue
                 comandos.append(((c.nome, programa),
                                  lambda e, s, caminho=caminho: subprocess.run(
                                      [caminho, e, str(CHAVE), s], check=True)))
@@ -237,6 +292,24 @@ def main():
                     celulas.append(", ".join(f"{r:.2f}" for r in razoes))
             v1, vn, r1, rn = residente[c.nome]
             celulas.append(f"{v1} / {vn}, {r1} / {rn}")
+            print(f"| {c.nome} | " + " | ".join(celulas) + " |")
+
+        contas, segundo = arranque_pequeno(construcoes, pasta, a.rondas)
+        print(f"\nA run on a 12-byte file: callgrind's count of the whole process, dynamic loader "
+              f"included, and runs a second (median of {a.rondas} rounds of 200 runs, started "
+              f"from Python); tr: {contas['tr']:,} instructions, {segundo['tr']:.0f} runs a "
+              f"second; cat: {contas['cat']:,}, {segundo['cat']:.0f}.\n")
+        print("| build | empty program, instructions | velarim, instructions (x empty, x tr) "
+              "| revelim, instructions (x empty, x tr) | runs a second: empty, velarim, revelim |")
+        print("|---|---|---|---|---|")
+        for c in construcoes:
+            vazio = contas[(c.nome, "empty")]
+            celulas = [f"{vazio:,}"]
+            for programa in ("velarim", "revelim"):
+                n = contas[(c.nome, programa)]
+                celulas.append(f"{n:,} ({n / vazio:.2f}, {n / contas['tr']:.2f})")
+            celulas.append(", ".join(f"{segundo[(c.nome, p)]:.0f}"
+                                     for p in ("empty", "velarim", "revelim")))
             print(f"| {c.nome} | " + " | ".join(celulas) + " |")
     finally:
         shutil.rmtree(pasta)

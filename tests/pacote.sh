@@ -37,7 +37,10 @@ dpkg-deb -c "$programas" | grep -q ' ./usr/share/man/man1/revelim.1.gz -> velari
 for deb in "$programas" "$biblioteca"; do
   [ "$(dpkg-deb -f "$deb" Version)" = "$versao" ]
 done
-dpkg-deb -f "$programas" Depends | grep -q 'libc6 (>='
+# The programs need the C library alone.
+depende=$(dpkg-deb -f "$programas" Depends)
+[[ $depende =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] ||
+  { echo "$programas depends on $depende, where libc6 alone was expected"; exit 1; }
 # Its files of an architecture are in the multiarch folder: the packages of two install together.
 [ "$(dpkg-deb -f "$biblioteca" Multi-Arch)" = same ]
 
