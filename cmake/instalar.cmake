@@ -1,8 +1,13 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts where: the library's archive, header, CMake package and
 # pkg-config file (component desenvolvimento), the programs and their manual page if they are
-# built (component programas), each with the licence and the changelog; and, built on its own,
-# the Debian packages of both.
+# built (component programas), and the licence (component licenca); and, built on its own, the
+# Debian packages of the first two, which alone get Debian's copyright and changelog.
+
+# Folders get the same modes whatever the umask of whoever installs, so that the packages are
+# the same bytes under any umask; files get theirs from install() itself.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # What the build takes from the release day, as date(1) works it out: the changelog's date, in
 # the form Debian wants (RFC 5322, date -R), and the time of every file in the packages, as
@@ -50,22 +55,14 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfigVers
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfigVersion.cmake
   DESTINATION ${pacote} COMPONENT desenvolvimento)
-# pkg-config finds the prefix from the file's own place, as the CMake package does.
-file(RELATIVE_PATH TROCALHAS_PC_PARA_PREFIXO /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-string(REGEX REPLACE "/$" "" TROCALHAS_PC_PARA_PREFIXO "${TROCALHAS_PC_PARA_PREFIXO}")
-configure_file(cmake/trocalhas.pc.in trocalhas.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/trocalhas.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT desenvolvimento)
-set(componentes desenvolvimento)
-set(pacotesDebian libtrocalhas-dev)
-if(TROCALHAS_PROGRAMAS)
-  list(APPEND componentes programas)
-  list(APPEND pacotesDebian trocalhas)
-endif()
-foreach(componente pacoteDebian IN ZIP_LISTS componentes pacotesDebian)
-  install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${pacoteDebian} COMPONENT ${componente})
-endforeach()
+# The pkg-config file names the prefix it is installed under, worked out when it is installed
+# (cmake --install --prefix, or /usr in the packages), so that pkg-config can tell a system
+# folder and leave it out: for the packages, -ltrocalhas alone.
+set(TROCALHAS_PREFIXO @TROCALHAS_PREFIXO@)  # left for the install to fill
+configure_file(cmake/trocalhas.pc.in trocalhas.pc.modelo @ONLY)
+configure_file(cmake/instalar_pc.cmake.in instalar_pc.cmake @ONLY)
+install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/instalar_pc.cmake COMPONENT desenvolvimento)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licenca)
 
 if(PROJECT_IS_TOP_LEVEL AND TROCALHAS_PROGRAMAS)
   include(packaging/deb.cmake)

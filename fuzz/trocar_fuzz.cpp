@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "estradaGeral.h"
 #include "trocalhas.h"
@@ -64,11 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         if (i > 16 * sizeof c) {
             continue;  // the long road throws for each non-letter: 16 codes an input keep it quick
         }
-        for (const Trocalhas& u : {t, outro}) {
-            exigir(u.velarim(c, chave) == pelaEstradaGeral<&Trocalhas::cifrarDS>(u, c, chave) &&
-                       u.revelim(c, chave) == pelaEstradaGeral<&Trocalhas::decifrarDS>(u, c, chave),
-                   "as the mapping and the shifts give", c, chave);
-        }
+        exigir(t.velarim(c, chave) == pelaEstradaGeral<&Trocalhas::cifrarDS>(t, c, chave) &&
+                   t.revelim(c, chave) == pelaEstradaGeral<&Trocalhas::decifrarDS>(t, c, chave),
+               "as the mapping and the shifts give", c, chave);
+        // Any other size: a letter stays a letter, any other code passes.
+        const std::int32_t v = outro.velarim(c, chave);
+        exigir(letra(v) == letra(c) && (letra(c) || v == c), "other sizes", c, chave);
     }
     return 0;
 }

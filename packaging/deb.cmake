@@ -2,7 +2,7 @@
 # The Debian packages: trocalhas, the programs and their manual page, and libtrocalhas-dev,
 # the library's archive, header, CMake package and pkg-config file.
 # Checked when the packages are made, not at every configure.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/ferramentas.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/datar_pacotes.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trocalhas)
@@ -14,9 +14,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The release day, for the packages' files and members (read by ferramentas.cmake).
+# The release day, for the packages' files and members (read by datar_pacotes.cmake).
 set(CPACK_TROCALHAS_EPOCA ${TROCALHAS_EPOCA})
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/depuracao.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/tirar_depuracao.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/documentos_debian.cmake ${CMAKE_CURRENT_LIST_DIR}/modos_fixos.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/membros_0644.cmake)
+set(CPACK_TROCALHAS_DOCUMENTOS ${PROJECT_SOURCE_DIR}/packaging/copyright
+  ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 set(CPACK_TROCALHAS_STRIP ${CMAKE_STRIP})
 
 set(CPACK_DEBIAN_PROGRAMAS_PACKAGE_NAME trocalhas)

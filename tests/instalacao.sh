@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the build in $1 into a new prefix, checks what it holds, and checks it as an
-# installed tree with the generator $2, g++ and clang++.
+# instalacao.sh BUILD GENERATOR VERSION LIST COMPILER...: installs BUILD into a new prefix,
+# checks that it holds exactly the files of LIST (instalados.txt) and that its pkg-config file
+# names that prefix, and checks it as an installed tree with GENERATOR and each COMPILER.
 set -euo pipefail
-construcao=$1 gerador=$2
+[ $# -ge 5 ] || { echo "usage: $0 BUILD GENERATOR VERSION LIST COMPILER..." >&2; exit 2; }
+construcao=$1 gerador=$2 versao=$3 lista=$4
+shift 4
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 prefixo=$pasta/prefixo
 
 cmake --install "$construcao" --prefix "$prefixo" >/dev/null
-for f in bin/velarim bin/revelim include/trocalhas.h share/man/man1/velarim.1.gz \
-         share/man/man1/revelim.1.gz share/doc/trocalhas/copyright share/doc/trocalhas/changelog.gz \
-         share/doc/libtrocalhas-dev/copyright share/doc/libtrocalhas-dev/changelog.gz; do
-  [ -e "$prefixo/$f" ] || { echo "not installed: $f"; exit 1; }
-done
-biblioteca=$(find "$prefixo" -name libtrocalhas.a)
-[ -n "$biblioteca" ] || { echo "not installed: libtrocalhas.a"; exit 1; }
-for f in cmake/trocalhas/trocalhasConfig.cmake pkgconfig/trocalhas.pc; do
-  [ -e "$(dirname "$biblioteca")/$f" ] || { echo "not installed beside the archive: $f"; exit 1; }
-done
-bash "$(dirname "$0")/instalado.sh" "$prefixo" "$gerador" g++ clang++
+esperados=$(awk '!/^#/ && NF == 2 { print $2 }' "$lista" | sort)
+[ -n "$esperados" ] || { echo "$lista lists no file"; exit 1; }
+instalados=$(cd "$prefixo" && find . ! -type d | sed 's#^\./##' | sort)
+if [ "$instalados" != "$esperados" ]; then
+  echo "the install holds other files than $lista:"
+  diff <(echo "$esperados") <(echo "$instalados") || true
+  exit 1
+fi
+pc=$(find "$prefixo" -name trocalhas.pc)
+grep -qx "prefix=$prefixo" "$pc" || { echo "$pc does not name its prefix $prefixo:"; cat "$pc"; exit 1; }
+bash "$(dirname "$0")/instalado.sh" "$prefixo" "$gerador" "$versao" "$@"

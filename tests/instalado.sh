@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks an installed tree at $1 (a prefix, or the usr/ of unpacked packages): the programs
-# undo each other, man finds one page for both names, the examples of README and of the
-# manual page print what they show, a consumer of the library builds and
-# enciphers as velarim does, and a shared object built on it loads and enciphers, with each
-# compiler named after the generator $2, through find_package(trocalhas) without LTO and
-# through pkg-config on a plain compiler line.
+# instalado.sh ROOT GENERATOR VERSION COMPILER...: checks an installed tree at ROOT (a prefix, or
+# the usr/ of unpacked packages): the programs undo each other, man finds one page for both
+# names, the examples of README and of the manual page print what they show, a consumer of the
+# library builds and enciphers as velarim does, and a shared object built on it loads and
+# enciphers, with each COMPILER after GENERATOR, through find_package(trocalhas) without LTO
+# and through pkg-config on a plain compiler line.
 set -euo pipefail
-raiz=$1 gerador=$2
-shift 2
+[ $# -ge 4 ] || { echo "usage: $0 ROOT GENERATOR VERSION COMPILER..." >&2; exit 2; }
+raiz=$1 gerador=$2 versao=$3
+shift 3
 fonte=$(cd "$(dirname "$0")" && pwd)
-for ferramenta in pkg-config man python3 "$@"; do
-  command -v "$ferramenta" >/dev/null || { echo "this test needs $ferramenta"; exit 1; }
-done
-[ $# -gt 0 ] || { echo "no compiler to build the consumer with"; exit 1; }
-versao=$(sed -n 's/^project(trocalhas VERSION \([0-9.]*\).*/\1/p' "$fonte/../CMakeLists.txt")
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 esperado="Oo$(printf '\303\241'), cheud!"
@@ -40,26 +36,34 @@ done
 
 pc=$(find "$raiz" -name trocalhas.pc)
 [ -n "$pc" ] || { echo "no trocalhas.pc under $raiz"; exit 1; }
+# Unpacked somewhere else than the prefix it names (/usr, for the packages), the file is read
+# from a copy that names where it is.
+if ! grep -qx "prefix=$raiz" "$pc"; then
+  mkdir "$pasta/pc"
+  sed "s#^prefix=.*#prefix=$raiz#" "$pc" > "$pasta/pc/trocalhas.pc"
+  pc=$pasta/pc/trocalhas.pc
+fi
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
 # The examples of README and of the manual page, with these programs and this library.
 PATH="$raiz/bin:$PATH" python3 "$fonte/exemplos.py" "$fonte/../README.md" \
   "$raiz/share/man/man1/velarim.1.gz"
 for compilador in "$@"; do
-  cmake -S "$fonte/consumidor" -B "$pasta/$compilador" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
+  nome=$(basename "$compilador")
+  cmake -S "$fonte/consumidor" -B "$pasta/$nome" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compilador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null
-  cmake --build "$pasta/$compilador"
-  "$pasta/$compilador/consumidor" "$pasta/carta" 3 "$pasta/consumida"
+  cmake --build "$pasta/$nome"
+  "$pasta/$nome/consumidor" "$pasta/carta" 3 "$pasta/consumida"
   cmp "$pasta/cifrada" "$pasta/consumida"
   # shellcheck disable=SC2046
-  "$compilador" -std=c++17 "$fonte/consumidor/consumidor.cpp" -o "$pasta/pc-$compilador" \
+  "$compilador" -std=c++17 "$fonte/consumidor/consumidor.cpp" -o "$pasta/pc-$nome" \
     $(pkg-config --cflags --libs trocalhas)
-  "$pasta/pc-$compilador" "$pasta/carta" 3 "$pasta/consumida-pc"
+  "$pasta/pc-$nome" "$pasta/carta" 3 "$pasta/consumida-pc"
   cmp "$pasta/cifrada" "$pasta/consumida-pc"
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 -shared -fPIC "$fonte/consumidor/plugue.cpp" \
-    -o "$pasta/plugue-pc-$compilador.so" $(pkg-config --cflags --libs trocalhas)
-  for plugue in "$pasta/$compilador/plugue.so" "$pasta/plugue-pc-$compilador.so"; do
+    -o "$pasta/plugue-pc-$nome.so" $(pkg-config --cflags --libs trocalhas)
+  for plugue in "$pasta/$nome/plugue.so" "$pasta/plugue-pc-$nome.so"; do
     [ "$(carregar "$plugue")" = a ] || { echo "$plugue does not encipher x as a"; exit 1; }
   done
 done

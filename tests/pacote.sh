@@ -1,38 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the Debian packages that `cmake --workflow --preset deb` left in build/deb: exactly
-# the files expected, the version everywhere, lintian with no error and no warning, and their
-# unpacked contents as an installed tree (dpkg-deb -x into a new folder: this machine's /usr
-# is not touched).
+# pacote.sh BUILD VERSION LIST GENERATOR COMPILER: checks the Debian packages that the build
+# BUILD made: exactly the files of LIST (instalados.txt) for each, under /usr, and Debian's
+# copyright and changelog; the version everywhere; the programs depending on the C library
+# alone; a pkg-config file that gives -ltrocalhas alone; lintian with no error and no warning;
+# and their unpacked contents as an installed tree (dpkg-deb -x into a new folder: this
+# machine's /usr is not touched).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-versao=$(sed -n 's/^project(trocalhas VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ $# -eq 5 ] || { echo "usage: $0 BUILD VERSION LIST GENERATOR COMPILER" >&2; exit 2; }
+construcao=$1 versao=$2 lista=$3 gerador=$4 compilador=$5
 arquitetura=$(dpkg --print-architecture)
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-programas=build/deb/trocalhas_${versao}_${arquitetura}.deb
-biblioteca=build/deb/libtrocalhas-dev_${versao}_${arquitetura}.deb
-[ "$(ls build/deb/*.deb)" = "$(printf '%s\n' "$biblioteca" "$programas")" ] ||
-  { echo "build/deb should hold $programas and $biblioteca alone:"; ls build/deb/*.deb; exit 1; }
+programas=$construcao/trocalhas_${versao}_${arquitetura}.deb
+biblioteca=$construcao/libtrocalhas-dev_${versao}_${arquitetura}.deb
+[ "$(ls "$construcao"/*.deb)" = "$(printf '%s\n' "$biblioteca" "$programas")" ] ||
+  { echo "$construcao should hold $programas and $biblioteca alone:"; ls "$construcao"/*.deb; exit 1; }
 
 conteudo() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sort; }
+# esperar DEB COMPONENT PACKAGE: DEB holds the files of COMPONENT and the package's Debian docs.
 esperar() {
-  local deb=$1; shift
-  if [ "$(conteudo "$deb")" != "$(printf '%s\n' "$@" | sort)" ]; then
+  local deb=$1 componente=$2 pacote=$3 esperados
+  esperados=$( (awk -v c="$componente" '$1 == c { print "./usr/" $2 }' "$lista"
+    printf './usr/share/doc/%s/%s\n' "$pacote" changelog.gz "$pacote" copyright) | sort)
+  if [ "$(conteudo "$deb")" != "$esperados" ]; then
     echo "$deb holds other files than expected:"
-    diff <(printf '%s\n' "$@" | sort) <(conteudo "$deb") || true
+    diff <(echo "$esperados") <(conteudo "$deb") || true
     exit 1
   fi
 }
-esperar "$programas" ./usr/bin/revelim ./usr/bin/velarim \
-  ./usr/share/doc/trocalhas/changelog.gz ./usr/share/doc/trocalhas/copyright \
-  ./usr/share/man/man1/revelim.1.gz ./usr/share/man/man1/velarim.1.gz
-esperar "$biblioteca" ./usr/include/trocalhas.h \
-  ./usr/lib/$multiarch/cmake/trocalhas/trocalhasConfig.cmake \
-  ./usr/lib/$multiarch/cmake/trocalhas/trocalhasConfigVersion.cmake \
-  ./usr/lib/$multiarch/cmake/trocalhas/trocalhasTargets-none.cmake \
-  ./usr/lib/$multiarch/cmake/trocalhas/trocalhasTargets.cmake \
-  ./usr/lib/$multiarch/libtrocalhas.a ./usr/lib/$multiarch/pkgconfig/trocalhas.pc \
-  ./usr/share/doc/libtrocalhas-dev/changelog.gz ./usr/share/doc/libtrocalhas-dev/copyright
+esperar "$programas" programas trocalhas
+esperar "$biblioteca" desenvolvimento libtrocalhas-dev
 dpkg-deb -c "$programas" | grep -q ' ./usr/share/man/man1/revelim.1.gz -> velarim.1.gz$'
 for deb in "$programas" "$biblioteca"; do
   [ "$(dpkg-deb -f "$deb" Version)" = "$versao" ]
@@ -51,6 +47,11 @@ trap 'rm -rf "$pasta"' EXIT
 dpkg-deb -x "$programas" "$pasta"
 dpkg-deb -x "$biblioteca" "$pasta"
 zcat "$pasta/usr/share/doc/trocalhas/changelog.gz" | head -1 | grep -q "^trocalhas ($versao) "
-gerador=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/deb/CMakeCache.txt)
-bash tests/instalado.sh "$pasta/usr" "$gerador" c++
-echo "packages: files, version and lintian checked"
+# Installed, the file names /usr, which pkg-config knows for a system folder.
+pc=$(find "$pasta" -name trocalhas.pc)
+grep -qx 'prefix=/usr' "$pc"
+read -r -a bandeiras <<< "$(PKG_CONFIG_PATH=${pc%/trocalhas.pc} pkg-config --cflags --libs trocalhas)"
+[ "${bandeiras[*]}" = "-ltrocalhas" ] ||
+  { echo "pkg-config gives '${bandeiras[*]}' for the installed package, not -ltrocalhas alone"; exit 1; }
+bash "$(dirname "$0")/instalado.sh" "$pasta/usr" "$gerador" "$versao" "$compilador"
+echo "packages: files, version, pkg-config and lintian checked"

@@ -8,8 +8,6 @@
 #include <set>
 #include <vector>
 
-#include "estradaGeral.h"
-
 namespace {
 
 constexpr std::int32_t maior = std::numeric_limits<std::int32_t>::max();
@@ -196,10 +194,33 @@ TEST(Trocalhas, outrosTamanhosDeAlfabetoNaoFalham) {
     }
 }
 
-// Every size answers as the mapping and the shifts do, the size the programs use above all:
-// for it, each byte value and the codes around the bytes and the 32-bit ends, with small keys
-// of both signs, multiples of 26 and their neighbours, and the ends of 32 bits.
-TEST(Trocalhas, cadaCodigoComoPelaEstradaGeral) {
+// Other sizes, worked out by hand from the mapping and the shifts: the index moves modulo the
+// size, and an index past z leaves the letter as it was.
+TEST(Trocalhas, outrosTamanhosComoOsCasosFeitosAMao) {
+    const struct {
+        std::int32_t tamanho, chave, codigo, velarim, revelim;
+    } casos[] = {
+        {27, 1, 'y', 'z', 'x'},   {27, 1, 'z', 'z', 'y'},  {27, 1, 'a', 'b', 'a'},
+        {27, 2, 'y', 'y', 'w'},   {27, 2, 'z', 'a', 'x'},  {27, 28, 'y', 'z', 'x'},
+        {27, 1, ' ', ' ', ' '},   {13, 1, 'm', 'a', 'l'},  {13, 1, 'n', 'b', 'm'},
+        {13, 1, 'z', 'a', 'l'},   {1, 5, 'q', 'a', 'a'},   {0, 5, 'q', 'q', 'q'},
+        {-5, 5, 'q', 'q', 'q'},   {100, 3, 'w', 'z', 't'}, {100, 3, 'x', 'x', 'u'},
+        {100, -3, 'a', 'a', 'd'},
+    };
+    for (const auto& caso : casos) {
+        Trocalhas t{};
+        t.tamanhoAlfabeto = caso.tamanho;
+        EXPECT_EQ(t.velarim(caso.codigo, caso.chave), caso.velarim)
+            << caso.tamanho << " " << caso.chave << " " << static_cast<char>(caso.codigo);
+        EXPECT_EQ(t.revelim(caso.codigo, caso.chave), caso.revelim)
+            << caso.tamanho << " " << caso.chave << " " << static_cast<char>(caso.codigo);
+    }
+}
+
+// For the size the programs use, every code around the bytes and the 32-bit ends, with small
+// keys of both signs, multiples of 26 and their neighbours, and the ends of 32 bits: a letter
+// moves by the key's true remainder, worked in 64 bits, and any other code comes back.
+TEST(Trocalhas, cadaCodigoComoAContaDiz) {
     std::vector<std::int32_t> codigos;
     for (std::int32_t c = -4; c < 260; ++c) {
         codigos.push_back(c);
@@ -214,27 +235,22 @@ TEST(Trocalhas, cadaCodigoComoPelaEstradaGeral) {
     for (const std::int32_t m : {26 * 1000, 26 * 82595524}) {
         todasAsChaves.insert(todasAsChaves.end(), {m - 1, m, m + 1, -m - 1, -m, -m + 1});
     }
-    const auto comparar = [](std::int32_t tamanho, const std::vector<std::int32_t>& cs,
-                             const std::vector<std::int32_t>& ks) {
-        Trocalhas t{};
-        t.tamanhoAlfabeto = tamanho;
-        int diferentes = 0;
-        for (const std::int32_t chave : ks) {
-            for (const std::int32_t c : cs) {
-                const std::int32_t v = pelaEstradaGeral<&Trocalhas::cifrarDS>(t, c, chave);
-                const std::int32_t r = pelaEstradaGeral<&Trocalhas::decifrarDS>(t, c, chave);
-                if ((t.velarim(c, chave) != v || t.revelim(c, chave) != r) && diferentes++ == 0) {
-                    ADD_FAILURE() << "size " << tamanho << ", code " << c << ", key " << chave;
-                }
+    const Trocalhas t = cifra();
+    int diferentes = 0;
+    for (const std::int32_t chave : todasAsChaves) {
+        for (const std::int32_t c : codigos) {
+            std::int32_t v = c;
+            std::int32_t r = c;
+            if (c >= 'a' && c <= 'z') {
+                v = 'a' + resto(std::int64_t{c} - 'a' + chave);
+                r = 'a' + resto(std::int64_t{c} - 'a' - chave);
+            }
+            if ((t.velarim(c, chave) != v || t.revelim(c, chave) != r) && diferentes++ == 0) {
+                ADD_FAILURE() << "code " << c << ", key " << chave;
             }
         }
-        EXPECT_EQ(diferentes, 0) << tamanho;
-    };
-    comparar(26, codigos, todasAsChaves);
-    const std::vector<std::int32_t> bytes(codigos.begin() + 4, codigos.begin() + 260);
-    for (const std::int32_t tamanho : {0, 1, 25, 27, -26, maior, menor}) {
-        comparar(tamanho, bytes, chaves);
     }
+    EXPECT_EQ(diferentes, 0);
 }
 
 }  // namespace

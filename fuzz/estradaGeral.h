@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one-character operations worked out the long way, through the library's own mapping and
-// shifts, for comparison with what velarim and revelim answer.
+// shifts, for comparison with what velarim and revelim answer for the alphabet of 26, whose
+// road is a table.
 #ifndef ESTRADA_GERAL_H
 #define ESTRADA_GERAL_H
 

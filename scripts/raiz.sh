@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# README's two commands on a new Debian machine of the release named ($1: bookworm, trixie):
-# makes a minbase root of it, puts the committed tree in it, and runs there, as root, each
-# command as README writes it: the build command in one copy of the new root, then the
-# programs it built, and the test command in another. Fails when any of that fails.
+# README's two commands, and a maintainer's packaging, on a new Debian machine of the release
+# named ($1: bookworm, trixie): makes a minbase root of it, puts the committed tree in it, and
+# runs there, as root, each command as README writes it: the build command in one copy of the
+# new root, then the programs it built, and the test command in another; and in a third,
+# holding only build-essential, debhelper and the Build-Depends of tests/debian, the packages
+# of that plain dh packaging, made by dpkg-buildpackage (which runs the tests), then lintian
+# over them. Fails when any of that fails.
 # Run as root; MINUTOS bounds each command (60 by default).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE (bookworm, trixie, ...)" >&2; exit 2; }
@@ -11,7 +14,7 @@ versao=$1
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
-. tests/raizes.sh
+. scripts/raizes.sh
 garantirPacotes mmdebstrap git util-linux
 
 # The first two sh blocks of README: the build command, then the test command.
@@ -25,6 +28,7 @@ trabalho=$(mktemp -d /var/tmp/raiz-"$versao".XXXXXX)
 trap 'rm -rf --one-file-system "$trabalho"' EXIT
 novaRaiz "$versao" "$trabalho/nova"
 cp -a "$trabalho/nova" "$trabalho/construir"
+cp -a "$trabalho/nova" "$trabalho/debian"
 
 emCada() {
   echo "== $(basename "$1") root of $versao: $2"
@@ -38,4 +42,13 @@ emCada "$trabalho/construir" 'printf "abc xyz\n" > /tmp/carta
   test "$(cat /tmp/cifrada)" = "def abc" && cmp /tmp/carta /tmp/decifrada
   echo "the programs built: abc xyz -> def abc -> abc xyz"'
 emCada "$trabalho/nova" "${comandos[1]}"
-echo "raiz.sh: README's commands passed on a new $versao root in $((SECONDS - inicio)) s"
+emCada "$trabalho/debian" 'cp -rL tests/debian debian
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get build-dep -y --no-install-recommends ./
+  DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b
+  apt-get install -y --no-install-recommends lintian
+  lintian --fail-on error,warning ../*.deb
+  ls ../*.deb'
+echo "raiz.sh: README's commands and the dh packaging passed on new $versao roots in" \
+  "$((SECONDS - inicio)) s"

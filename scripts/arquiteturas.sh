@@ -3,35 +3,36 @@
 # The tests on the other architectures that Debian releases, in a new Debian 13 root of their
 # own, so that this machine's packages and architectures stay as they were. For each one:
 # GoogleTest and a plain Release build of the project (warnings as errors) made with Debian's
-# cross compiler, then the library's and the programs' tests run under qemu-user, the programs
-# started as processes of that architecture. All of them at once, sharing the root, its
-# packages and the tree. With no argument every architecture below; or those named. Fails
-# naming each architecture whose build or tests failed. Run as root; MINUTOS bounds the run
+# cross compiler through cmake/cruzado.cmake, then the library's and the programs' tests run
+# under qemu-user, the programs started as processes of that architecture. All of them at
+# once, sharing the root, its packages and the tree. With no argument every architecture of
+# cmake/cruzado.cmake; or those named. Fails naming each architecture whose build or tests
+# failed. Run as root; MINUTOS bounds the run
 # in the root (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-declare -A triplos=([arm64]=aarch64-linux-gnu [armel]=arm-linux-gnueabi
-  [armhf]=arm-linux-gnueabihf [i386]=i686-linux-gnu [ppc64el]=powerpc64le-linux-gnu
-  [riscv64]=riscv64-linux-gnu [s390x]=s390x-linux-gnu)
-todas=(arm64 armel armhf i386 ppc64el riscv64 s390x)
+# The architectures and their triplets, as the toolchain file knows them.
+declare -A triplos=()
+todas=()
+while read -r arquitetura triplo; do
+  triplos[$arquitetura]=$triplo
+  todas+=("$arquitetura")
+done < <(cmake -P cmake/cruzado.cmake | sed -n 's/^-- //p')
+[ ${#todas[@]} -gt 0 ] || { echo "cmake/cruzado.cmake names no architecture" >&2; exit 1; }
 
 # One architecture, inside the root: everything in /root/construir-ARCH, the log on stdout.
 umaArquitetura() {
   local arquitetura=$1 triplo=${triplos[$1]}
   local pasta=/root/construir-$arquitetura
-  # The target's C library and loader, for qemu, for the programs the tests start, and for
-  # the test programs that GoogleTest's discovery runs at build time.
-  export QEMU_LD_PREFIX=/usr/$triplo
-  local cruzado=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Linux
-    "-DCMAKE_SYSTEM_PROCESSOR=${triplo%%-*}" "-DCMAKE_C_COMPILER=$triplo-gcc"
-    "-DCMAKE_CXX_COMPILER=$triplo-g++"
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-$arquitetura")
+  local cruzado=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/cruzado.cmake"
+    "-DTROCALHAS_ARQUITETURA=$arquitetura")
   cmake -S /usr/src/googletest -B "$pasta/googletest" "${cruzado[@]}" -DBUILD_GMOCK=OFF \
     -DCMAKE_INSTALL_PREFIX="$pasta/gtest"
   cmake --build "$pasta/googletest"
   cmake --install "$pasta/googletest"
   cmake -S . -B "$pasta/trocalhas" "${cruzado[@]}" -DCMAKE_PREFIX_PATH="$pasta/gtest" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_BENCH=OFF -DTROCALHAS_TESTE_INSTALACAO=OFF
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_BENCH=OFF -DTROCALHAS_TESTE_INSTALACAO=OFF \
+    -DTROCALHAS_TUDO=ON
   cmake --build "$pasta/trocalhas"
   "$triplo-readelf" -h "$pasta/trocalhas/velarim" | grep -E '^ *(Class|Data|Machine):'
   ctest --test-dir "$pasta/trocalhas" --output-on-failure --no-tests=error -j 2
@@ -44,7 +45,7 @@ todasNaRaiz() {
   for arquitetura in "$@"; do
     (
       s=$SECONDS
-      if bash tests/arquiteturas.sh --uma "$arquitetura" >"/tmp/$arquitetura.log" 2>&1; then
+      if bash scripts/arquiteturas.sh --uma "$arquitetura" >"/tmp/$arquitetura.log" 2>&1; then
         echo "$arquitetura: passed in $((SECONDS - s)) s:" \
           "$(grep -E '^[0-9]+% tests passed' "/tmp/$arquitetura.log")"
       else
@@ -77,8 +78,8 @@ for arquitetura in "${arquiteturas[@]}"; do
 done
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
 . scripts/pacotes.sh
-. tests/raizes.sh
-garantirPacotes mmdebstrap git util-linux
+. scripts/raizes.sh
+garantirPacotes mmdebstrap git util-linux cmake
 
 inicio=$SECONDS
 pacotes=(cmake ninja-build googletest qemu-user)
@@ -89,5 +90,5 @@ trabalho=$(mktemp -d /var/tmp/arquiteturas.XXXXXX)
 trap 'rm -rf --one-file-system "$trabalho"' EXIT
 novaRaiz trixie "$trabalho/raiz" "${pacotes[@]}"
 echo "== trixie root with ${pacotes[*]}: made in $((SECONDS - inicio)) s"
-naRaiz "$trabalho/raiz" "bash tests/arquiteturas.sh --na-raiz ${arquiteturas[*]}"
+naRaiz "$trabalho/raiz" "bash scripts/arquiteturas.sh --na-raiz ${arquiteturas[*]}"
 echo "arquiteturas.sh: root and tests in $((SECONDS - inicio)) s"

@@ -1,0 +1,39 @@
+# SPDX-License-Identifier: MIT
+# A cross build for another architecture that Debian releases, made with Debian's cross compiler
+# and run under qemu-user (the tests start the programs through it too), for instance:
+#   cmake -S . -B build/armhf -DCMAKE_TOOLCHAIN_FILE=cmake/cruzado.cmake -DTROCALHAS_ARQUITETURA=armhf
+# It needs Debian's g++-TRIPLET (the triplet below) and qemu-user.
+set(triplos arm64=aarch64-linux-gnu armel=arm-linux-gnueabi armhf=arm-linux-gnueabihf
+  i386=i686-linux-gnu ppc64el=powerpc64le-linux-gnu riscv64=riscv64-linux-gnu
+  s390x=s390x-linux-gnu)
+# Run as a script (cmake -P cmake/cruzado.cmake), it lists them: each architecture and its
+# triplet on a line of its own, after "-- ".
+if(CMAKE_SCRIPT_MODE_FILE)
+  foreach(par IN LISTS triplos)
+    string(REPLACE "=" " " par ${par})
+    message(STATUS ${par})
+  endforeach()
+  return()
+endif()
+# Read again for every check the configure compiles, which must see the architecture too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TROCALHAS_ARQUITETURA)
+set(triplo)
+foreach(par IN LISTS triplos)
+  string(REPLACE "=" ";" par ${par})
+  list(GET par 0 arquitetura)
+  if(arquitetura STREQUAL "${TROCALHAS_ARQUITETURA}")
+    list(GET par 1 triplo)
+  endif()
+endforeach()
+if(NOT triplo)
+  string(REGEX REPLACE "=[^;]*" "" nomes "${triplos}")
+  list(JOIN nomes ", " nomes)
+  message(FATAL_ERROR "TROCALHAS_ARQUITETURA must name one of: ${nomes}")
+endif()
+set(CMAKE_SYSTEM_NAME Linux)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${triplo})
+set(CMAKE_C_COMPILER ${triplo}-gcc)
+set(CMAKE_CXX_COMPILER ${triplo}-g++)
+# qemu-user takes the architecture's C library and loader from where Debian's cross packages
+# put them.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${TROCALHAS_ARQUITETURA} -L /usr/${triplo})

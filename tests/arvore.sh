@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# arvore.sh SOURCE CHECK [TOOL [BUILD]]: one check over every file of the tree at SOURCE,
+# found without git, so that a checkout and an unpacked archive alike are checked; a build
+# folder inside it (one that holds a CMakeCache.txt) is not part of the tree. A check that
+# finds no file to look at fails.
+#   licenca              a licence line at the top of every file
+#   formato TOOL         clang-format over every C++ file
+#   cppcheck TOOL        cppcheck over every C++ file
+#   clang-tidy TOOL BUILD  clang-tidy over every C++ source, compiled as BUILD compiles it
+set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: $0 SOURCE CHECK [TOOL [BUILD]]" >&2; exit 2; }
+fonte=$1 verificacao=$2 ferramenta=${3:-} construcao=${4:-}
+cd "$fonte"
+ficheiros() {
+  local lista
+  lista=$(find . \( -name .git -o -exec test -e {}/CMakeCache.txt \; \) -prune -o -type f "$@" \
+    -print | sort)
+  [ -n "$lista" ] || { echo "no file to check ($*)" >&2; return 1; }
+  echo "$lista"
+}
+fontes() { ficheiros \( -name '*.cpp' -o -name '*.h' \); }
+
+case $verificacao in
+  licenca)
+    # Data files and formats without comments are the exceptions.
+    lista=$(ficheiros ! -path './fuzz/corpus/*' ! -name '*.json' ! -name LICENSE \
+      ! -path ./packaging/copyright ! -path ./packaging/changelog.in \
+      ! -path ./tests/debian/changelog ! -path ./tests/debian/copyright \
+      ! -path ./tests/debian/source/format)
+    sem=0
+    while IFS= read -r f; do
+      head -n 3 "$f" | grep -q 'SPDX-License-Identifier: MIT' || { echo "no licence line: $f"; sem=1; }
+    done <<< "$lista"
+    [ $sem -eq 0 ]
+    echo "a licence line in each of $(wc -l <<< "$lista") files"
+    ;;
+  formato)
+    lista=$(fontes)
+    # shellcheck disable=SC2086
+    "$ferramenta" --dry-run --Werror $lista
+    echo "formatted: $(wc -l <<< "$lista") files"
+    ;;
+  cppcheck)
+    lista=$(fontes)
+    # From 2.11 on, cppcheck stops following branches early unless told to go all the way, as
+    # earlier versions always did.
+    profundidade=()
+    if "$ferramenta" --check-level=exhaustive --version >/dev/null 2>&1; then
+      profundidade=(--check-level=exhaustive)
+    fi
+    # shellcheck disable=SC2086
+    "$ferramenta" "${profundidade[@]}" --std=c++17 --language=c++ --library=googletest \
+      --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet \
+      -I . -I tests $lista
+    echo "cppcheck: $(wc -l <<< "$lista") files"
+    ;;
+  clang-tidy)
+    [ -e "$construcao/compile_commands.json" ] ||
+      { echo "no $construcao/compile_commands.json"; exit 1; }
+    lista=$(ficheiros -name '*.cpp')
+    # Only the findings: what clang-tidy counts of the warnings it does not show, and from 19 on
+    # its progress, are notes.
+    # shellcheck disable=SC2086
+    "$ferramenta" --quiet -p "$construcao" $lista \
+      2> >(grep -Ev '^([0-9]+ warnings? generated\.|\[[0-9]+/[0-9]+\] Processing file .*)$' >&2)
+    echo "clang-tidy: $(wc -l <<< "$lista") files"
+    ;;
+  *)
+    echo "no such check: $verificacao" >&2
+    exit 2
+    ;;
+esac
