@@ -4,8 +4,9 @@
 # built (component programas), and the licence (component licenca); and, built on its own, the
 # Debian packages of the first two, which alone get Debian's copyright and changelog.
 
-# Folders get the same modes whatever the umask of whoever installs, so that the packages are
-# the same bytes under any umask; files get theirs from install() itself.
+# Folders the install makes get 0755, as far as the umask of whoever installs lets them (files
+# get their modes from install() itself); the packages set every mode themselves
+# (packaging/modos_fixos.cmake).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages: trocalhas, the programs and their manual page, and libtrocalhas-dev,
 # the library's archive, header, CMake package and pkg-config file.
-# Checked when the packages are made, not at every configure.
+# What they need is checked when they are made, and with TROCALHAS_DEB (the deb preset) at
+# configure too.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/datar_pacotes.cmake)
 
 set(CPACK_GENERATOR DEB)

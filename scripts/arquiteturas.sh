@@ -7,8 +7,7 @@
 # under qemu-user, the programs started as processes of that architecture. All of them at
 # once, sharing the root, its packages and the tree. With no argument every architecture of
 # cmake/cruzado.cmake; or those named. Fails naming each architecture whose build or tests
-# failed. Run as root; MINUTOS bounds the run
-# in the root (60 by default).
+# failed. Run as root; MINUTOS bounds the run in the root (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The architectures and their triplets, as the toolchain file knows them.
