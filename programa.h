@@ -59,14 +59,19 @@ inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
     return S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// What the run's two files are, as far as they are open: no file, until then.
+struct Abertos {
+    struct stat entrada;
+    struct stat saida;
+};
+
 // A message, flushed at once; none when standard output is the input or the output itself
 // (/dev/stdout named, or the shell's redirection onto one of them), where it would land among
 // the data: there the exit status alone tells.
-inline int avisar(const char* texto, const char* nome, int estado, const struct stat& entrada,
-                  const struct stat& saida) {
+inline int avisar(const char* texto, const char* nome, int estado, const Abertos& abertos) {
     struct stat ecra = {};
     if (fstat(STDOUT_FILENO, &ecra) == 0 &&
-        (oMesmoFicheiro(ecra, entrada) || oMesmoFicheiro(ecra, saida))) {
+        (oMesmoFicheiro(ecra, abertos.entrada) || oMesmoFicheiro(ecra, abertos.saida))) {
         return estado;
     }
     calarSigpipe();
@@ -83,14 +88,15 @@ inline void largar(std::FILE* f) { static_cast<void>(std::fclose(f)); }
 // The output as fopen(nome, "w") gives it (created with the mode the umask leaves, devices and
 // FIFOs as they are), but emptied only once the open file is known not to be the input: the
 // name may point elsewhere by then, the open file cannot; and emptied last, so that nothing
-// is emptied when the run ends with status 3. dados gets what the open file is. nullptr when
-// it cannot be opened or is the input.
-inline std::FILE* abrirSaida(const char* nome, const struct stat& entrada, struct stat& dados) {
+// is emptied when the run ends with status 3. abertos.saida gets what the open file is.
+// nullptr when it cannot be opened or is the input.
+inline std::FILE* abrirSaida(const char* nome, Abertos& abertos) {
     const int fd = open(nome, O_WRONLY | O_CREAT, 0666);
     if (fd < 0) {
         return nullptr;
     }
-    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(entrada, dados)) {
+    struct stat& dados = abertos.saida;
+    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(abertos.entrada, dados)) {
         static_cast<void>(close(fd));
         return nullptr;
     }
@@ -120,22 +126,20 @@ int executar(int argc, char* argv[], const Textos& textos) {
     const std::int32_t chave = lerChave(argv[2]);
     const char* nomeSaida = argv[3];
 
-    // What the two open files are, as far as they are open: no file, until then.
-    struct stat dadosEntrada = {};
-    struct stat dadosSaida = {};
+    Abertos abertos = {};
     std::FILE* entrada = std::fopen(nomeEntrada, "r");
     if (entrada == nullptr) {
-        return avisar(textos.abrir, nomeEntrada, 2, dadosEntrada, dadosSaida);
+        return avisar(textos.abrir, nomeEntrada, 2, abertos);
     }
     // A folder opens for reading on Linux, but no byte can be read from it.
-    if (fstat(fileno(entrada), &dadosEntrada) != 0 || S_ISDIR(dadosEntrada.st_mode)) {
+    if (fstat(fileno(entrada), &abertos.entrada) != 0 || S_ISDIR(abertos.entrada.st_mode)) {
         largar(entrada);
-        return avisar(textos.abrir, nomeEntrada, 2, dadosEntrada, dadosSaida);
+        return avisar(textos.abrir, nomeEntrada, 2, abertos);
     }
-    std::FILE* saida = abrirSaida(nomeSaida, dadosEntrada, dadosSaida);
+    std::FILE* saida = abrirSaida(nomeSaida, abertos);
     if (saida == nullptr) {
         largar(entrada);
-        return avisar(textos.criar, nomeSaida, 3, dadosEntrada, dadosSaida);
+        return avisar(textos.criar, nomeSaida, 3, abertos);
     }
 
     Trocalhas trocalhas;
@@ -145,7 +149,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
         if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {
             largar(entrada);
             largar(saida);
-            return avisar(textos.escrever, nomeSaida, 5, dadosEntrada, dadosSaida);
+            return avisar(textos.escrever, nomeSaida, 5, abertos);
         }
     }
     const bool falhouLeitura = std::ferror(entrada) != 0;
@@ -153,10 +157,10 @@ int executar(int argc, char* argv[], const Textos& textos) {
     if (falhouLeitura) {
         // What was read before the error stays in the output.
         largar(saida);
-        return avisar(textos.ler, nomeEntrada, 4, dadosEntrada, dadosSaida);
+        return avisar(textos.ler, nomeEntrada, 4, abertos);
     }
     if (std::fclose(saida) != 0) {
-        return avisar(textos.escrever, nomeSaida, 5, dadosEntrada, dadosSaida);
+        return avisar(textos.escrever, nomeSaida, 5, abertos);
     }
     return 0;
 }

@@ -6,16 +6,6 @@
 
 namespace {
 
-constexpr std::int32_t primeira = Trocalhas::primeiraLetra;
-constexpr std::int32_t letras = Trocalhas::letras;
-constexpr std::uint32_t letrasSemSinal = letras;
-
-// The place of a code after 'a', unsigned: every code that is not a letter lies at or past
-// letras.
-constexpr std::uint32_t distanciaDeA(std::int32_t codigo) noexcept {
-    return static_cast<std::uint32_t>(codigo) - static_cast<std::uint32_t>(primeira);
-}
-
 // (a + b) reduced by n, for a from 0 to n - 1 and b from 0 to n. A size too large for a + b
 // takes the road that cannot overflow.
 std::int32_t somarMod(std::int32_t a, std::int32_t b, std::int32_t n) noexcept {
@@ -41,14 +31,14 @@ std::int32_t Trocalhas::entradaParaAlfabeto(std::int32_t codigo) const {
     if (distanciaDeA(codigo) >= letrasSemSinal) {
         throw naoAlfa();
     }
-    return codigo - primeira;
+    return codigo - primeiraLetra;
 }
 
 std::int32_t Trocalhas::alfabetoParaSaida(std::int32_t indice) const {
     if (indice < 0 || indice >= letras) {
         throw naoAlfa();
     }
-    return indice + primeira;
+    return indice + primeiraLetra;
 }
 
 // With no alphabet (a size of 0 or below) there is nothing to move in: the index stays.

@@ -57,6 +57,13 @@ public:
 
 private:
     static constexpr std::uint32_t bytes = 256;
+    static constexpr std::uint32_t letrasSemSinal = letras;
+
+    // The place of a code after 'a', unsigned: every code that is not a letter lies at or past
+    // letras.
+    static constexpr std::uint32_t distanciaDeA(std::int32_t codigo) noexcept {
+        return static_cast<std::uint32_t>(codigo) - static_cast<std::uint32_t>(primeiraLetra);
+    }
 
     // tabela[p][b]: the byte b, moved p places forward if it is a letter. Worked out by the
     // compiler, here in the header, so that a caller's loop refers to nothing out of line: a
@@ -67,9 +74,9 @@ private:
         Tabela t{};
         for (std::uint32_t p = 0; p < t.size(); ++p) {
             for (std::uint32_t b = 0; b < bytes; ++b) {
-                const std::uint32_t d = b - static_cast<std::uint32_t>(primeiraLetra);
+                const std::uint32_t d = distanciaDeA(static_cast<std::int32_t>(b));
                 t[p][b] = static_cast<std::uint8_t>(
-                    d < static_cast<std::uint32_t>(letras)
+                    d < letrasSemSinal
                         ? static_cast<std::uint32_t>(primeiraLetra) + (d + p) % letras
                         : b);
             }

@@ -77,8 +77,8 @@ class Construcao:
         self.nome = self.nome or self.pasta
         self.programas = {p: os.path.join(self.pasta, p) for p in ("velarim", "revelim")}
         self.programas["floor"] = os.path.join(chao or self.pasta, "bench", "copia")
-        self.programas["empty"] = os.path.join(chao or self.pasta, "bench", "vazio")
-        for caminho in self.programas.values():
+        self.vazio = os.path.join(chao or self.pasta, "bench", "vazio")
+        for caminho in [*self.programas.values(), self.vazio]:
             if not os.access(caminho, os.X_OK):
                 sys.exit(f"{caminho}: not built (the floor needs a build with the benchmarks: "
                          "NAME=FOLDER,FOLDER_WITH_THEM)")
@@ -176,8 +176,10 @@ def arranque_pequeno(construcoes, pasta, rondas):
               for nome, (argv, entrada) in sistema.items()}
     comandos = [(nome, argv, entrada) for nome, (argv, entrada) in sistema.items()]
     for c in construcoes:
-        for programa in ("empty", "velarim", "revelim"):
-            argv = [c.programas[programa]] + ([] if programa == "empty" else [carta, str(CHAVE), saida])
+        argvs = {"empty": [c.vazio]}
+        for programa in ("velarim", "revelim"):
+            argvs[programa] = [c.programas[programa], carta, str(CHAVE), saida]
+        for programa, argv in argvs.items():
             contas[(c.nome, programa)] = instrucoes_do_processo(argv)
             comandos.append(((c.nome, programa), argv, None))
     return contas, por_segundo(comandos, saida, rondas, 200)
@@ -255,8 +257,6 @@ def main():
         comandos = [("tr", lambda e, s: tr(CHAVE, e, s))]
         for c in construcoes:
             for programa, caminho in c.programas.items():
-                if programa == "empty":
-                    continue
                 comandos.append(((c.nome, programa),
                                  lambda e, s, caminho=caminho: subprocess.run(
                                      [caminho, e, str(CHAVE), s], check=True)))

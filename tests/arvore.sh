@@ -52,7 +52,7 @@ case $verificacao in
     # shellcheck disable=SC2086
     "$ferramenta" "${profundidade[@]}" --std=c++17 --language=c++ --library=googletest \
       --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet \
-      -I . -I tests $lista
+      -I . $lista
     echo "cppcheck: $(wc -l <<< "$lista") files"
     ;;
   clang-tidy)
