@@ -9,17 +9,38 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "trocalhas.h"
 
+// What ends a run early, each with its exit status.
+enum class Falha : int { uso = 1, abrir = 2, criar = 3, ler = 4, escrever = 5 };
+
+// A program's texts: one for each Falha, in its order.
 struct Textos {
     const char* uso;
     const char* abrir;
     const char* criar;
     const char* ler;
     const char* escrever;
+
+    const char* de(Falha falha) const {
+        switch (falha) {
+            case Falha::uso:
+                return uso;
+            case Falha::abrir:
+                return abrir;
+            case Falha::criar:
+                return criar;
+            case Falha::ler:
+                return ler;
+            case Falha::escrever:
+                return escrever;
+        }
+        return uso;
+    }
 };
 
 // The key as atoi reads it (C-locale blanks, one sign, decimal digits, 0 without any),
@@ -54,28 +75,46 @@ inline std::int32_t lerChave(const char* texto) {
 // anyone just fails, and the exit status alone tells what happened.
 inline void calarSigpipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }
 
-// Whether a and b are one regular file. Devices and FIFOs may well be named twice.
+// Whether a and b are one regular file, or one pipe or FIFO: what is written to the one lands
+// in, or is read from, the other. Terminals and other devices may well be named twice.
 inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
-    return S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const bool ficheiros = S_ISREG(a.st_mode) && S_ISREG(b.st_mode);
+    const bool tubos = S_ISFIFO(a.st_mode) && S_ISFIFO(b.st_mode);
+    return (ficheiros || tubos) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// What the run's two files are, as far as they are open: no file, until then.
-struct Abertos {
+// The run's two files: their names, and what each is once it is open (st_mode 0 until then).
+struct Ficheiros {
+    const char* nomeEntrada;
+    const char* nomeSaida;
     struct stat entrada;
     struct stat saida;
 };
 
-// A message, flushed at once; none when standard output is the input or the output itself
-// (/dev/stdout named, or the shell's redirection onto one of them), where it would land among
-// the data: there the exit status alone tells.
-inline int avisar(const char* texto, const char* nome, int estado, const Abertos& abertos) {
+// What the file is: the open one's data, or else what its name points to now (stat opens and
+// changes nothing); st_mode 0 when neither is known.
+inline struct stat oQueE(const struct stat& aberto, const char* nome) {
+    struct stat dados = aberto;
+    if (dados.st_mode == 0 && stat(nome, &dados) != 0) {
+        dados = {};
+    }
+    return dados;
+}
+
+// The message of falha with the name, flushed at once; its status. None when standard output is
+// one of the run's two files, open or not (/dev/stdout named, or the shell's redirection onto
+// one of them), where it would land among the data or in the input: there the exit status
+// alone tells.
+inline int avisar(const Textos& textos, Falha falha, const char* nome, const Ficheiros& ficheiros) {
+    const int estado = static_cast<int>(falha);
     struct stat ecra = {};
     if (fstat(STDOUT_FILENO, &ecra) == 0 &&
-        (oMesmoFicheiro(ecra, abertos.entrada) || oMesmoFicheiro(ecra, abertos.saida))) {
+        (oMesmoFicheiro(ecra, oQueE(ficheiros.entrada, ficheiros.nomeEntrada)) ||
+         oMesmoFicheiro(ecra, oQueE(ficheiros.saida, ficheiros.nomeSaida)))) {
         return estado;
     }
     calarSigpipe();
-    static_cast<void>(std::fputs(texto, stdout));
+    static_cast<void>(std::fputs(textos.de(falha), stdout));
     static_cast<void>(std::fputs(nome, stdout));
     static_cast<void>(std::putchar('\n'));
     static_cast<void>(std::fflush(stdout));
@@ -85,18 +124,31 @@ inline int avisar(const char* texto, const char* nome, int estado, const Abertos
 // Closes a stream whose state no longer matters to the run's result.
 inline void largar(std::FILE* f) { static_cast<void>(std::fclose(f)); }
 
+// Regular files are read and written in blocks of at least 128 KiB: below that the calls, not
+// the bytes, take most of the time. A file whose own block size is larger gets that from the C
+// library already. Terminals, pipes and devices keep its buffering, so that a line typed, or
+// read downstream, comes through at once. One buffer for each stream, for the whole run.
+constexpr std::size_t bloco = std::size_t{128} * 1024;
+using Bloco = char[bloco];
+inline void darBloco(std::FILE* f, const struct stat& dados, Bloco& buffer) {
+    if (S_ISREG(dados.st_mode) && static_cast<std::size_t>(dados.st_blksize) < bloco) {
+        // When it cannot be done, the C library's own buffer serves all the same.
+        static_cast<void>(std::setvbuf(f, buffer, _IOFBF, bloco));
+    }
+}
+
 // The output as fopen(nome, "w") gives it (created with the mode the umask leaves, devices and
 // FIFOs as they are), but emptied only once the open file is known not to be the input: the
 // name may point elsewhere by then, the open file cannot; and emptied last, so that nothing
-// is emptied when the run ends with status 3. abertos.saida gets what the open file is.
+// is emptied when the run ends with status 3. ficheiros.saida gets what the open file is.
 // nullptr when it cannot be opened or is the input.
-inline std::FILE* abrirSaida(const char* nome, Abertos& abertos) {
-    const int fd = open(nome, O_WRONLY | O_CREAT, 0666);
+inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
+    const int fd = open(ficheiros.nomeSaida, O_WRONLY | O_CREAT, 0666);
     if (fd < 0) {
         return nullptr;
     }
-    struct stat& dados = abertos.saida;
-    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(abertos.entrada, dados)) {
+    struct stat& dados = ficheiros.saida;
+    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(ficheiros.entrada, dados)) {
         static_cast<void>(close(fd));
         return nullptr;
     }
@@ -105,6 +157,7 @@ inline std::FILE* abrirSaida(const char* nome, Abertos& abertos) {
         static_cast<void>(close(fd));
         return nullptr;
     }
+    darBloco(saida, dados, buffer);
     if (S_ISREG(dados.st_mode) && ftruncate(fd, 0) != 0) {
         largar(saida);
         return nullptr;
@@ -120,26 +173,32 @@ int executar(int argc, char* argv[], const Textos& textos) {
     if (argc != 4) {
         calarSigpipe();
         static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns
-        return 1;
+        return static_cast<int>(Falha::uso);
     }
-    const char* nomeEntrada = argv[1];
+    Ficheiros ficheiros = {};
+    ficheiros.nomeEntrada = argv[1];
     const std::int32_t chave = lerChave(argv[2]);
-    const char* nomeSaida = argv[3];
+    ficheiros.nomeSaida = argv[3];
+    const auto falhar = [&](Falha falha, const char* nome) {
+        return avisar(textos, falha, nome, ficheiros);
+    };
 
-    Abertos abertos = {};
-    std::FILE* entrada = std::fopen(nomeEntrada, "r");
+    static Bloco blocoEntrada;
+    static Bloco blocoSaida;
+    std::FILE* entrada = std::fopen(ficheiros.nomeEntrada, "r");
     if (entrada == nullptr) {
-        return avisar(textos.abrir, nomeEntrada, 2, abertos);
+        return falhar(Falha::abrir, ficheiros.nomeEntrada);
     }
     // A folder opens for reading on Linux, but no byte can be read from it.
-    if (fstat(fileno(entrada), &abertos.entrada) != 0 || S_ISDIR(abertos.entrada.st_mode)) {
+    if (fstat(fileno(entrada), &ficheiros.entrada) != 0 || S_ISDIR(ficheiros.entrada.st_mode)) {
         largar(entrada);
-        return avisar(textos.abrir, nomeEntrada, 2, abertos);
+        return falhar(Falha::abrir, ficheiros.nomeEntrada);
     }
-    std::FILE* saida = abrirSaida(nomeSaida, abertos);
+    darBloco(entrada, ficheiros.entrada, blocoEntrada);
+    std::FILE* saida = abrirSaida(ficheiros, blocoSaida);
     if (saida == nullptr) {
         largar(entrada);
-        return avisar(textos.criar, nomeSaida, 3, abertos);
+        return falhar(Falha::criar, ficheiros.nomeSaida);
     }
 
     Trocalhas trocalhas;
@@ -149,7 +208,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
         if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {
             largar(entrada);
             largar(saida);
-            return avisar(textos.escrever, nomeSaida, 5, abertos);
+            return falhar(Falha::escrever, ficheiros.nomeSaida);
         }
     }
     const bool falhouLeitura = std::ferror(entrada) != 0;
@@ -157,10 +216,10 @@ int executar(int argc, char* argv[], const Textos& textos) {
     if (falhouLeitura) {
         // What was read before the error stays in the output.
         largar(saida);
-        return avisar(textos.ler, nomeEntrada, 4, abertos);
+        return falhar(Falha::ler, ficheiros.nomeEntrada);
     }
     if (std::fclose(saida) != 0) {
-        return avisar(textos.escrever, nomeSaida, 5, abertos);
+        return falhar(Falha::escrever, ficheiros.nomeSaida);
     }
     return 0;
 }

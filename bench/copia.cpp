@@ -1,18 +1,30 @@
 // SPDX-License-Identifier: MIT
 // The byte loop of velarim without the cipher: one byte at a time through the C library's
-// streams and nothing else. What it costs is the floor of that design.
+// streams, with the programs' buffers, and nothing else. What it costs is the floor of that
+// design.
+#include <sys/stat.h>
+
 #include <cstdio>
+
+#include "programa.h"
 
 // cppcheck-suppress constParameter ; main takes the arguments as the standard gives them
 int main(int argc, char* argv[]) {
     if (argc != 4) {
         return 1;
     }
+    static Bloco blocoEntrada;
+    static Bloco blocoSaida;
     std::FILE* entrada = std::fopen(argv[1], "r");
     std::FILE* saida = std::fopen(argv[3], "w");
-    if (entrada == nullptr || saida == nullptr) {
+    struct stat dadosEntrada = {};
+    struct stat dadosSaida = {};
+    if (entrada == nullptr || saida == nullptr || fstat(fileno(entrada), &dadosEntrada) != 0 ||
+        fstat(fileno(saida), &dadosSaida) != 0) {
         return 2;
     }
+    darBloco(entrada, dadosEntrada, blocoEntrada);
+    darBloco(saida, dadosSaida, blocoSaida);
     int c = 0;
     while ((c = getc_unlocked(entrada)) != EOF) {
         if (putc_unlocked(c, saida) == EOF) {

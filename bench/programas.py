@@ -104,17 +104,18 @@ class Construcao:
         self.programas["outside"] = os.path.join(construcao, "consumidor")
 
 
-def tr(chave, entrada, saida):
+def tr(chave):
+    """tr's words for the rotation of the key."""
     k = chave % 26
-    with open(entrada, "rb") as fin, open(saida, "wb") as fout:
-        subprocess.run(["tr", "a-z", LETRAS[k:] + LETRAS[:k]], stdin=fin, stdout=fout, check=True)
+    return ["tr", "a-z", LETRAS[k:] + LETRAS[:k]]
 
 
 def verificar(construcoes, entrada, pasta):
     esperado, volta = os.path.join(pasta, "esperado"), os.path.join(pasta, "volta")
     saida = os.path.join(pasta, "verificar")
-    tr(CHAVE, entrada, esperado)
-    tr(-CHAVE, entrada, volta)
+    for chave, certo in ((CHAVE, esperado), (-CHAVE, volta)):
+        with open(entrada, "rb") as fin, open(certo, "wb") as fout:
+            subprocess.run(tr(chave), stdin=fin, stdout=fout, check=True)
     for c in construcoes:
         for programa, certo in (("velarim", esperado), ("revelim", volta), ("floor", entrada),
                                 ("outside", esperado)):
@@ -123,18 +124,7 @@ def verificar(construcoes, entrada, pasta):
                 sys.exit(f"{c.nome}: {programa} differs from what it should give on {entrada}")
 
 
-def instrucoes(executavel, entrada, chave, pasta):
-    """Instructions callgrind counts for one run."""
-    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", executavel,
-                        entrada, str(chave), os.path.join(pasta, "callgrind-saida")],
-                       check=True, capture_output=True, text=True)
-    for linha in r.stderr.splitlines():
-        if "Collected :" in linha:
-            return int(linha.split(":")[-1])
-    sys.exit(f"callgrind counted nothing for {executavel}")
-
-
-def instrucoes_do_processo(argv, entrada=None, saida=None):
+def instrucoes(argv, entrada=None, saida=None):
     """Instructions callgrind counts for a whole process, from the dynamic loader's first on;
     standard input and output from and to the files given."""
     with open(entrada or os.devnull, "rb") as fin, open(saida or os.devnull, "wb") as fout:
@@ -146,23 +136,33 @@ def instrucoes_do_processo(argv, entrada=None, saida=None):
     sys.exit(f"callgrind counted nothing for {argv[0]}")
 
 
-def por_segundo(comandos, saida, rondas, vezes):
-    """Runs a second of each (name, argv, stdin file or None), the median of rondas rounds of
-    vezes runs each, in an order that turns each round. A command that reads standard input
-    writes standard output to the file saida, emptied each run as a shell's > empties it."""
+def cronometrar(comandos, saida, rondas, vezes=1, sobrescrever=False):
+    """Median wall seconds of a run of each (name, argv, stdin file or None), over rondas rounds
+    of vezes runs each, in an order that turns each round, so that no command always follows
+    the same one. A command that reads standard input writes standard output to the file saida,
+    as a shell's > would; one that names its files gets none. Before each run saida is removed,
+    so that each command writes a new file, unless asked to overwrite the last command's output
+    (which every command then pays alike)."""
     tempos = {}
     for ronda in range(rondas):
         vez = ronda % len(comandos)
         for nome, argv, entrada in comandos[vez:] + comandos[:vez]:
-            inicio = time.perf_counter()
             for _ in range(vezes):
+                if not sobrescrever and os.path.exists(saida):
+                    os.remove(saida)
+                inicio = time.perf_counter()
                 if entrada:
                     with open(entrada, "rb") as fin, open(saida, "wb") as fout:
                         subprocess.run(argv, stdin=fin, stdout=fout, check=True)
                 else:
                     subprocess.run(argv, stdin=subprocess.DEVNULL, check=True)
-            tempos.setdefault(nome, []).append(vezes / (time.perf_counter() - inicio))
+                tempos.setdefault(nome, []).append(time.perf_counter() - inicio)
     return {nome: statistics.median(t) for nome, t in tempos.items()}
+
+
+def do_sistema(entrada):
+    """tr with the key's rotation, and cat, reading entrada."""
+    return [("tr", tr(CHAVE), entrada), ("cat", ["cat"], entrada)]
 
 
 def arranque_pequeno(construcoes, pasta, rondas):
@@ -170,19 +170,17 @@ def arranque_pequeno(construcoes, pasta, rondas):
     carta, saida = os.path.join(pasta, "carta"), os.path.join(pasta, "carta-saida")
     with open(carta, "wb") as f:
         f.write(b"abc xyz ABC\n")  # 12 bytes
-    k = CHAVE % 26
-    sistema = {"tr": (["tr", "a-z", LETRAS[k:] + LETRAS[:k]], carta), "cat": (["cat"], carta)}
-    contas = {nome: instrucoes_do_processo(argv, entrada, saida)
-              for nome, (argv, entrada) in sistema.items()}
-    comandos = [(nome, argv, entrada) for nome, (argv, entrada) in sistema.items()]
+    comandos = do_sistema(carta)
+    contas = {nome: instrucoes(argv, entrada, saida) for nome, argv, entrada in comandos}
     for c in construcoes:
         argvs = {"empty": [c.vazio]}
         for programa in ("velarim", "revelim"):
             argvs[programa] = [c.programas[programa], carta, str(CHAVE), saida]
         for programa, argv in argvs.items():
-            contas[(c.nome, programa)] = instrucoes_do_processo(argv)
+            contas[(c.nome, programa)] = instrucoes(argv)
             comandos.append(((c.nome, programa), argv, None))
-    return contas, por_segundo(comandos, saida, rondas, 200)
+    segundos = cronometrar(comandos, saida, rondas, 200, sobrescrever=True)
+    return contas, {nome: 1 / t for nome, t in segundos.items()}
 
 
 def por_byte(executavel, texto, vazio, chave, pasta):
@@ -191,25 +189,9 @@ def por_byte(executavel, texto, vazio, chave, pasta):
     copia = os.path.join(pasta, "sem-depuracao")
     subprocess.run(["objcopy", "--strip-debug", executavel, copia], check=True)
     tamanho = os.path.getsize(texto)
-    return (instrucoes(copia, texto, chave, pasta) - instrucoes(copia, vazio, chave, pasta)) / tamanho
-
-
-def medir(comandos, entrada, pasta, rondas, sobrescrever):
-    """Median wall seconds of each command, by name."""
-    saida = os.path.join(pasta, "saida")
-    tempos = {}
-    for ronda in range(rondas):
-        # The order turns each round, so that no command always follows the same one.
-        vez = ronda % len(comandos)
-        for nome, correr in comandos[vez:] + comandos[:vez]:
-            # Each command writes a new file, unless asked to empty the last command's output
-            # as it starts (which every command then pays alike).
-            if not sobrescrever and os.path.exists(saida):
-                os.remove(saida)
-            inicio = time.perf_counter()
-            correr(entrada, saida)
-            tempos.setdefault(nome, []).append(time.perf_counter() - inicio)
-    return {nome: statistics.median(t) for nome, t in tempos.items()}
+    saida = os.path.join(pasta, "callgrind-saida")
+    return (instrucoes([copia, texto, str(chave), saida]) -
+            instrucoes([copia, vazio, str(chave), saida])) / tamanho
 
 
 def pico_residente(programa, entrada, saida):
@@ -254,18 +236,17 @@ def main():
                 acima[c.nome][programa] = (f"+{min(n):.1f}" if f"{min(n):.1f}" == f"{max(n):.1f}"
                                            else f"+{min(n):.1f} to +{max(n):.1f}")
 
-        comandos = [("tr", lambda e, s: tr(CHAVE, e, s))]
-        for c in construcoes:
-            for programa, caminho in c.programas.items():
-                comandos.append(((c.nome, programa),
-                                 lambda e, s, caminho=caminho: subprocess.run(
-                                     [caminho, e, str(CHAVE), s], check=True)))
-        tempos = {tipo: medir(comandos, entrada, pasta, a.rondas, a.sobrescrever)
-                  for tipo, entrada in ficheiros.items()}
+        saida = os.path.join(pasta, "saida")
+        tempos = {}
+        for tipo, entrada in ficheiros.items():
+            comandos = do_sistema(entrada)
+            for c in construcoes:
+                for programa, caminho in c.programas.items():
+                    comandos.append(((c.nome, programa), [caminho, entrada, str(CHAVE), saida], None))
+            tempos[tipo] = cronometrar(comandos, saida, a.rondas, sobrescrever=a.sobrescrever)
 
         pequeno = os.path.join(pasta, "pequeno")
         escrever_repetido(pequeno, conteudo(ficheiros["text"])[:MIB], MIB)
-        saida = os.path.join(pasta, "saida")
         residente = {c.nome: [pico_residente(c.programas[p], f, saida)
                               for p in ("velarim", "revelim") for f in (pequeno, ficheiros["text"])]
                      for c in construcoes}
@@ -274,24 +255,34 @@ def main():
         print(f"Instructions a byte over the floor: callgrind, 4 MiB of text, an empty input's "
               f"count taken off, keys {', '.join(map(str, CHAVES))} (one figure when all agree). "
               f"Wall: {a.mib} MiB files, key {CHAVE}, median of {a.rondas} rounds, {modo}; "
-              f"velarim and revelim over the floor, and over tr (text {tempos['text']['tr']:.3f} s, "
-              f"random {tempos['random']['tr']:.3f} s). Peak RSS: velarim and revelim, 1 MiB and "
+              f"velarim and revelim over the floor. Peak RSS: velarim and revelim, 1 MiB and "
               f"{a.mib} MiB.\n")
         print("| build | floor instr/byte | velarim | revelim | outside program (velarim) "
-              "| wall / floor, text | wall / floor, random | wall / tr, text | wall / tr, random "
+              "| wall / floor, text | wall / floor, random "
               f"| peak RSS KiB, 1 / {a.mib} MiB |")
-        print("|---|---|---|---|---|---|---|---|---|---|")
+        print("|---|---|---|---|---|---|---|---|")
         for c in construcoes:
             n = acima[c.nome]
             celulas = [f"{n['floor']:.1f}", n["velarim"], n["revelim"], n["outside"]]
-            for base in ("floor", "tr"):
-                for tipo in ficheiros:
-                    m = tempos[tipo]
-                    chao = m[(c.nome, "floor")] if base == "floor" else m["tr"]
-                    razoes = (m[(c.nome, p)] / chao for p in ("velarim", "revelim"))
-                    celulas.append(", ".join(f"{r:.2f}" for r in razoes))
+            for tipo in ficheiros:
+                m = tempos[tipo]
+                celulas.append(", ".join(f"{m[(c.nome, p)] / m[(c.nome, 'floor')]:.2f}"
+                                         for p in ("velarim", "revelim")))
             v1, vn, r1, rn = residente[c.nome]
             celulas.append(f"{v1} / {vn}, {r1} / {rn}")
+            print(f"| {c.nome} | " + " | ".join(celulas) + " |")
+
+        print(f"\nA {a.mib} MiB file: median wall time over tr's ({modo}; tr: text "
+              f"{tempos['text']['tr']:.3f} s, random {tempos['random']['tr']:.3f} s).\n")
+        print("| build | velarim, text | revelim, text | floor, text | cat, text "
+              "| velarim, random | revelim, random | floor, random | cat, random |")
+        print("|---|---|---|---|---|---|---|---|---|")
+        for c in construcoes:
+            celulas = []
+            for tipo in ficheiros:
+                m = tempos[tipo]
+                celulas += [f"{m[(c.nome, p)] / m['tr']:.2f}" for p in ("velarim", "revelim", "floor")]
+                celulas.append(f"{m['cat'] / m['tr']:.2f}")
             print(f"| {c.nome} | " + " | ".join(celulas) + " |")
 
         contas, segundo = arranque_pequeno(construcoes, pasta, a.rondas)

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // velarim and revelim run as real processes on files in a temporary folder.
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -82,7 +87,22 @@ struct Resultado {
     int sinal;   // the signal that ended it, or 0
     std::string saida;
     std::string erro;
+    long leituras;  // the read and write calls the process made, as its /proc/PID/io counts
+    long escritas;  // them (an emulator's own among them), or -1 when they cannot be had
 };
+
+// One count of /proc/PID/io ("syscr", "syscw"), or -1.
+long chamadas(const std::string& io, const std::string& nome) {
+    std::istringstream linhas(io);
+    std::string chave;
+    long valor = 0;
+    while (linhas >> chave >> valor) {
+        if (chave == nome + ":") {
+            return valor;
+        }
+    }
+    return -1;
+}
 
 class Pasta {
 public:
@@ -131,10 +151,18 @@ public:
             execv(inicio.executavel.c_str(), argv.data());
             _exit(127);
         }
+        // Ended but not yet reaped, the process still has its counts.
+        siginfo_t fim = {};
+        EXPECT_EQ(waitid(P_PID, static_cast<id_t>(filho), &fim, WEXITED | WNOWAIT), 0);
+        const std::string io = ler("/proc/" + std::to_string(filho) + "/io");
         int estado = 0;
         EXPECT_EQ(waitpid(filho, &estado, 0), filho);
         Resultado r{WIFEXITED(estado) ? WEXITSTATUS(estado) : -1,
-                    WIFSIGNALED(estado) ? WTERMSIG(estado) : 0, ler(fSaida), ler(fErro)};
+                    WIFSIGNALED(estado) ? WTERMSIG(estado) : 0,
+                    ler(fSaida),
+                    ler(fErro),
+                    chamadas(io, "syscr"),
+                    chamadas(io, "syscw")};
         fs::remove(fSaida);
         fs::remove(fErro);
         EXPECT_EQ(r.erro, "") << "nothing ever goes to standard error";
@@ -214,6 +242,34 @@ private:
     std::string ultimos_;
     std::thread leitor_;
 };
+
+// Writes texto into the FIFO at caminho as soon as a reader has it open, within 20 seconds.
+void escreverNoFifo(const fs::path& caminho, const std::string& texto) {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int fd = -1;
+    while ((fd = open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
+           std::chrono::steady_clock::now() < fim) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd >= 0) {
+        static_cast<void>(write(fd, texto.data(), texto.size()));
+        close(fd);
+    }
+}
+
+// Sets or clears the append-only flag of a file (chattr +a, -a): as root, on most Linux
+// filesystems tmpfs among them.
+bool soAcrescentar(const fs::path& caminho, bool ligar) {
+    const int fd = open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    int marcas = 0;
+    bool feito = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &marcas) == 0;
+    marcas = ligar ? (marcas | FS_APPEND_FL) : (marcas & ~FS_APPEND_FL);
+    feito = feito && ioctl(fd, FS_IOC_SETFLAGS, &marcas) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return feito;
+}
 
 struct Programa {
     const char* nome;
@@ -390,6 +446,31 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
     // Read through the link, it is still the same file.
     EXPECT_EQ(correr({"simbolica", "3", "e"}).estado, 3);
     EXPECT_EQ(ler(pasta / "e"), "abc");
+
+    // One FIFO, or the pipe that is standard input, named twice: the run would hold the write
+    // end it reads from and never end. It is refused before a byte is read; an alarm ends a run
+    // that is not.
+    ASSERT_EQ(mkfifo((pasta / "fifo").c_str(), 0600), 0);
+    for (const std::string nome : {"fifo", "/dev/stdin"}) {
+        std::thread escritor;
+        if (nome == "fifo") {
+            escritor = std::thread([this] { escreverNoFifo(pasta / "fifo", "abc\n"); });
+        }
+        const Resultado r = pasta.correr(p.caminho, {nome, "3", nome}, "", [] {
+            int tubo[2];
+            if (pipe(tubo) != 0 || write(tubo[1], "abc\n", 4) != 4 || close(tubo[1]) != 0 ||
+                dup2(tubo[0], 0) < 0) {
+                _exit(125);
+            }
+            alarm(10);
+        });
+        if (escritor.joinable()) {
+            escritor.join();
+        }
+        EXPECT_EQ(r.sinal, 0) << nome;
+        EXPECT_EQ(r.estado, 3) << nome;
+        EXPECT_EQ(r.saida, p.criar + nome + "\n");
+    }
 }
 
 // A second process points the output's name at the input and away from it again, over and
@@ -468,45 +549,127 @@ TEST_P(UmPrograma, semLeitorDasMensagensOEstadoChegaNaMesma) {
     EXPECT_EQ(ler(pasta / "e"), "abc");
 }
 
-// Standard output is the input or the output (/dev/stdout named, or the shell's redirection
-// onto one of them): no message lands among the data, and the status alone tells.
+// Standard output is one of the run's two files, open or not, a regular file or a pipe
+// (/dev/stdout named, or the shell's redirection onto one of them): no message lands among the
+// data or in the input, and the status alone tells. Standard output elsewhere still gets it.
 TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
     std::string texto;
     while (texto.size() < 300000) {
         texto += "Era uma vez, em 1984, um ficheiro grande.\n";
     }
     const std::string cifrado = rodar(texto, 3 * p.sentido);
+    fs::create_directory(pasta / "pasta");
+    // Another user must reach the files, when the unreadable input needs one.
+    fs::permissions(pasta.caminho(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     constexpr int acrescentar = O_WRONLY | O_APPEND;  // >>
     constexpr int porCima = O_RDWR;                   // 1<>
     constexpr int esvaziar = O_WRONLY | O_TRUNC;      // >
+    enum Condicao {
+        nenhuma,
+        entradaIlegivel,  // e cannot be read by the run
+        saidaFechada,     // s cannot be opened for writing, though >> onto it can
+    };
     const struct {
         std::vector<std::string> argumentos;
-        const char* ecra;  // the file standard output is
-        int modo;
+        const char* ecra;  // the file standard output is: e, s, another file, or a FIFO read
+        int modo;          // to its end
+        Condicao condicao;
         rlim_t limite;  // a file-size limit, or 0 for none
         int estado;
-        std::string e, s;  // what the input and the file s then hold
+        std::string e, s, noEcra;  // what the input, s and standard output's file then hold
     } casos[] = {
-        {{"e", "3", "/dev/stdout"}, "e", acrescentar, 0, 3, texto, "antigo"},
-        {{"e", "3", "/dev/stdout"}, "e", porCima, 0, 3, texto, "antigo"},
-        {{"e", "3", "nao/existe"}, "e", acrescentar, 0, 3, texto, "antigo"},
-        {{"/proc/self/mem", "3", "/dev/stdout"}, "s", esvaziar, 0, 4, texto, ""},
-        {{"e", "3", "/dev/stdout"}, "s", esvaziar, 5000, 5, texto, cifrado.substr(0, 5000)},
-        {{"e", "3", "s"}, "s", acrescentar, 5000, 5, texto, cifrado.substr(0, 5000)},
-        {{"e", "3", "/dev/full"}, "e", acrescentar, 0, 5, texto, "antigo"},
+        {{"e", "3", "/dev/stdout"}, "e", acrescentar, nenhuma, 0, 3, texto, "antigo", texto},
+        {{"e", "3", "/dev/stdout"}, "e", porCima, nenhuma, 0, 3, texto, "antigo", texto},
+        {{"e", "3", "nao/existe"}, "e", acrescentar, nenhuma, 0, 3, texto, "antigo", texto},
+        {{"/proc/self/mem", "3", "/dev/stdout"}, "s", esvaziar, nenhuma, 0, 4, texto, "", ""},
+        {{"e", "3", "/dev/stdout"},
+         "s",
+         esvaziar,
+         nenhuma,
+         5000,
+         5,
+         texto,
+         cifrado.substr(0, 5000),
+         cifrado.substr(0, 5000)},
+        {{"e", "3", "s"},
+         "s",
+         acrescentar,
+         nenhuma,
+         5000,
+         5,
+         texto,
+         cifrado.substr(0, 5000),
+         cifrado.substr(0, 5000)},
+        {{"e", "3", "/dev/full"}, "e", acrescentar, nenhuma, 0, 5, texto, "antigo", texto},
+        // Files the run never opened.
+        {{"nao-existe", "3", "/dev/stdout"}, "s", esvaziar, nenhuma, 0, 2, texto, "", ""},
+        {{"nao-existe", "3", "s"}, "s", acrescentar, nenhuma, 0, 2, texto, "antigo", "antigo"},
+        {{"pasta", "3", "/dev/stdout"}, "s", acrescentar, nenhuma, 0, 2, texto, "antigo", "antigo"},
+        {{"e", "3", "s"}, "e", acrescentar, entradaIlegivel, 0, 2, texto, "antigo", texto},
+        {{"e", "3", "s"}, "s", acrescentar, saidaFechada, 0, 3, texto, "antigo", "antigo"},
+        // A pipe: the reader gets no message among the data.
+        {{"/proc/self/mem", "3", "/dev/stdout"},
+         "tubo",
+         O_WRONLY,
+         nenhuma,
+         0,
+         4,
+         texto,
+         "antigo",
+         ""},
+        // Standard output that is neither file.
+        {{"nao-existe", "3", "s"},
+         "outro",
+         acrescentar,
+         nenhuma,
+         0,
+         2,
+         texto,
+         "antigo",
+         p.abrir + "nao-existe\n"},
+        {{"e", "3", "e"}, "outro", acrescentar, nenhuma, 0, 3, texto, "antigo", p.criar + "e\n"},
     };
     for (const auto& caso : casos) {
         escrever(pasta / "e", texto);
         escrever(pasta / "s", "antigo");
+        escrever(pasta / "outro", "");
         const std::string ecra = (pasta / caso.ecra).string();
+        const bool tubo = caso.ecra == std::string("tubo");
+        std::unique_ptr<LeitorDeTubo> leitor;
+        if (tubo) {
+            leitor = std::make_unique<LeitorDeTubo>(ecra);
+        }
+        const bool raiz = geteuid() == 0;
+        if (caso.condicao == entradaIlegivel) {
+            fs::permissions(pasta / "e", fs::perms::owner_write);
+        }
+        if (caso.condicao == saidaFechada && raiz) {
+            ASSERT_TRUE(soAcrescentar(pasta / "s", true)) << "chattr +a";
+        }
         const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&] {
             const int fd = open(ecra.c_str(), caso.modo);
             const rlimit l{caso.limite, caso.limite};
-            if (fd < 0 || dup2(fd, 1) < 0 ||
+            if (fd < 0 || dup2(fd, 1) < 0 || close(fd) != 0 ||
                 (caso.limite > 0 && setrlimit(RLIMIT_FSIZE, &l) != 0)) {
                 _exit(125);
             }
+            if (caso.condicao == entradaIlegivel && raiz &&
+                (setgid(65534) != 0 || setuid(65534) != 0)) {
+                _exit(125);
+            }
+            // Not root: no descriptor left for the output once the input is open.
+            const int livre = open("/dev/null", O_RDONLY);
+            const rlimit d{static_cast<rlim_t>(livre) + 1, static_cast<rlim_t>(livre) + 1};
+            if (caso.condicao == saidaFechada && !raiz &&
+                (livre < 0 || close(livre) != 0 || setrlimit(RLIMIT_NOFILE, &d) != 0)) {
+                _exit(125);
+            }
         });
+        if (caso.condicao == saidaFechada && raiz) {
+            EXPECT_TRUE(soAcrescentar(pasta / "s", false)) << "chattr -a";
+        }
+        fs::permissions(pasta / "e", fs::perms::owner_read | fs::perms::owner_write);
         const char* redirecao = caso.modo == acrescentar ? " >> "
                                 : caso.modo == porCima   ? " 1<> "
                                                          : " > ";
@@ -516,6 +679,14 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
         EXPECT_EQ(r.saida, "") << contexto;
         EXPECT_TRUE(ler(pasta / "e") == caso.e) << contexto << ": the input changed";
         EXPECT_TRUE(ler(pasta / "s") == caso.s) << contexto << ": s holds other bytes";
+        if (tubo) {
+            leitor->terminar();
+            EXPECT_EQ(leitor->lidos(), 0) << contexto << ": the pipe's reader got bytes";
+            fs::remove(ecra);
+        } else {
+            EXPECT_TRUE(ler(ecra) == caso.noEcra)
+                << contexto << ": standard output holds other bytes";
+        }
     }
 }
 
@@ -585,6 +756,74 @@ TEST_P(UmPrograma, leitorQueSaiTerminaPorSigpipe) {
     ASSERT_GT(leitor.lidos(), 0);
     EXPECT_EQ(leitor.ultimos(),
               std::string(static_cast<std::size_t>(leitor.lidos()), p.sentido > 0 ? 'b' : 'z'));
+}
+
+// Regular files go through in blocks of at least 128 KiB: a few MiB take a few dozen reads and
+// as many writes, not the thousands of the C library's usual 4 KiB. What starting the program
+// costs (the dynamic loader's calls, an emulator's or a sanitizer's) is an empty input's count.
+TEST_P(UmPrograma, ficheiroRegularEmBlocosGrandes) {
+    constexpr std::size_t tamanho = std::size_t{8} << 20;
+    const std::string texto(tamanho, 'a');
+    escrever(pasta / "e", texto);
+    escrever(pasta / "vazio", "");
+    struct stat dados = {};
+    ASSERT_EQ(stat((pasta / "e").c_str(), &dados), 0);
+    const long blocos = static_cast<long>(
+        tamanho / std::max(std::size_t{128} << 10, static_cast<std::size_t>(dados.st_blksize)));
+    const Resultado vazio = correr({"vazio", "3", "s"});
+    const Resultado r = correr({"e", "3", "s"});
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_TRUE(ler(pasta / "s") == rodar(texto, 3 * p.sentido));
+    ASSERT_GE(vazio.leituras, 0);
+    ASSERT_GE(vazio.escritas, 0);
+    EXPECT_GE(r.leituras - vazio.leituras, blocos);
+    EXPECT_LE(r.leituras - vazio.leituras, blocos + 8);
+    EXPECT_GE(r.escritas - vazio.escritas, blocos);
+    EXPECT_LE(r.escritas - vazio.escritas, blocos + 8);
+}
+
+// On a terminal each line comes back as soon as it is typed, not when the input ends.
+TEST_P(UmPrograma, noTerminalCadaLinhaVoltaLogo) {
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const char* nome = mestre >= 0 && grantpt(mestre) == 0 && unlockpt(mestre) == 0
+                           ? ptsname(mestre)  // NOLINT(concurrency-mt-unsafe): one thread here
+                           : nullptr;
+    const int terminal = nome == nullptr ? -1 : open(nome, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) {
+        GTEST_SKIP() << "no pseudo-terminal can be had here";
+    }
+    // What is typed is not echoed, and line ends are not translated.
+    termios modo = {};
+    ASSERT_EQ(tcgetattr(terminal, &modo), 0);
+    modo.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    modo.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &modo), 0);
+    Resultado r{};
+    std::thread corrida([&] {
+        r = pasta.correr(p.caminho, {"/dev/stdin", "3", "/dev/stdout"}, "", [terminal] {
+            if (dup2(terminal, 0) < 0 || dup2(terminal, 1) < 0) {
+                _exit(125);
+            }
+        });
+    });
+    ASSERT_EQ(write(mestre, "abc\n", 4), 4);
+    std::string linha;
+    pollfd espera{mestre, POLLIN, 0};
+    char bytes[64];
+    while (linha.size() < 4 && poll(&espera, 1, 30000) == 1) {
+        const ssize_t n = read(mestre, bytes, sizeof bytes);
+        if (n <= 0) {
+            break;
+        }
+        linha.append(bytes, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(linha, rodar("abc\n", 3 * p.sentido)) << "the line did not come back at once";
+    const char fim = static_cast<char>(modo.c_cc[VEOF]);  // Ctrl-D: the input ends
+    EXPECT_EQ(write(mestre, &fim, 1), 1);
+    corrida.join();
+    EXPECT_EQ(r.estado, 0);
+    close(terminal);
+    close(mestre);
 }
 
 // Past 2 GiB, where a 32-bit file offset ends: a sparse input, and the output read from a FIFO
