@@ -3,6 +3,10 @@
 #ifndef TROCALHAS_H
 #define TROCALHAS_H
 
+#if __cplusplus < 201703L
+#error "trocalhas.h needs C++17 or later (-std=c++17)"
+#endif
+
 #include <array>
 #include <cstdint>
 
@@ -26,30 +30,48 @@ public:
 
     // The remainder of valor by a positive modulo, never negative. A modulo of zero or
     // below has no remainder: valor comes back as it is.
-    std::int32_t mod(std::int32_t valor, std::int32_t modulo) const noexcept;
+    std::int32_t mod(std::int32_t valor, std::int32_t modulo) const noexcept {
+        if (modulo <= 0) {
+            return valor;
+        }
+        const std::int32_t resto = valor % modulo;
+        return resto < 0 ? resto + modulo : resto;
+    }
 
-    // 'a'..'z' (97..122) to 0..25 and back; anything else throws naoAlfa.
+    // 'a'..'z' (97..122) to 0..25 and back; anything else throws naoAlfa. The only two
+    // operations that throw.
     std::int32_t entradaParaAlfabeto(std::int32_t codigo) const;
     std::int32_t alfabetoParaSaida(std::int32_t indice) const;
 
     // The alphabet index moved forward (cifrar) or back (decifrar) by the key, modulo
-    // tamanhoAlfabeto; exact for every 32-bit key.
-    std::int32_t cifrarDS(std::int32_t indice, std::int32_t chave) const noexcept;
-    std::int32_t decifrarDS(std::int32_t indice, std::int32_t chave) const noexcept;
+    // tamanhoAlfabeto; exact for every 32-bit key. With no alphabet (a size of 0 or below)
+    // the index stays.
+    std::int32_t cifrarDS(std::int32_t indice, std::int32_t chave) const noexcept {
+        const std::int32_t n = tamanhoAlfabeto;
+        return n <= 0 ? indice : somarMod(mod(indice, n), mod(chave, n), n);
+    }
+    // Back by the key is forward by n minus it.
+    std::int32_t decifrarDS(std::int32_t indice, std::int32_t chave) const noexcept {
+        const std::int32_t n = tamanhoAlfabeto;
+        return n <= 0 ? indice : somarMod(mod(indice, n), n - mod(chave, n), n);
+    }
 
     // One character enciphered or deciphered: letters move by the key, every other code
-    // comes back as it came. Here in the header, so that a caller's byte loop sees through
-    // them without link-time optimisation: for the alphabet of letras the key's step is worked
-    // out once per loop, and each byte is one look-up.
+    // comes back as it came. For the alphabet of letras, the key's step is one expression
+    // and each byte one look-up in a table; for any other size, the shifts themselves.
     std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const noexcept {
-        return tamanhoAlfabeto == letras
-                   ? trocarByte(codigo, passoEmFrente(chave))
-                   : trocarSempre(&Trocalhas::cifrarDS, tamanhoAlfabeto, codigo, chave);
+        if (tamanhoAlfabeto == letras) {
+            return trocarByte(codigo, passoEmFrente(chave));
+        }
+        return eLetra(codigo) ? letraOuCodigo(codigo, cifrarDS(codigo - primeiraLetra, chave))
+                              : codigo;
     }
     std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const noexcept {
-        return tamanhoAlfabeto == letras
-                   ? trocarByte(codigo, passoAtras(chave))
-                   : trocarSempre(&Trocalhas::decifrarDS, tamanhoAlfabeto, codigo, chave);
+        if (tamanhoAlfabeto == letras) {
+            return trocarByte(codigo, passoAtras(chave));
+        }
+        return eLetra(codigo) ? letraOuCodigo(codigo, decifrarDS(codigo - primeiraLetra, chave))
+                              : codigo;
     }
 
     // Any of the four operations that take a code or an index and a key.
@@ -64,11 +86,25 @@ private:
     static constexpr std::uint32_t distanciaDeA(std::int32_t codigo) noexcept {
         return static_cast<std::uint32_t>(codigo) - static_cast<std::uint32_t>(primeiraLetra);
     }
+    static constexpr bool eLetra(std::int32_t codigo) noexcept {
+        return distanciaDeA(codigo) < letrasSemSinal;
+    }
 
-    // tabela[p][b]: the byte b, moved p places forward if it is a letter. Worked out by the
-    // compiler, here in the header, so that a caller's loop refers to nothing out of line: a
-    // program that uses only velarim and revelim takes nothing from the archive, and so none
-    // of the C++ runtime that its operations that throw need.
+    // The letter at an alphabet index; the code as it came for an index past z, which a size
+    // above letras can give.
+    static constexpr std::int32_t letraOuCodigo(std::int32_t codigo, std::int32_t indice) noexcept {
+        return indice >= 0 && indice < letras ? primeiraLetra + indice : codigo;
+    }
+
+    // (a + b) reduced by n, for a from 0 to n - 1 and b from 0 to n: no sum that could
+    // overflow is ever made.
+    static constexpr std::int32_t somarMod(std::int32_t a, std::int32_t b,
+                                           std::int32_t n) noexcept {
+        return a >= n - b ? a - (n - b) : a + b;
+    }
+
+    // tabela[p][b]: the byte b, moved p places forward if it is a letter. A constant, so that
+    // velarim and revelim for the alphabet of letras need nothing but the header.
     using Tabela = std::array<std::array<std::uint8_t, bytes>, letras>;
     static constexpr Tabela fazerTabela() noexcept {
         Tabela t{};
@@ -86,7 +122,7 @@ private:
     static const Tabela tabela;
 
     // The places forward, 0 to letras - 1, that a key moves a letter. One expression each,
-    // with no choice in it, so that a caller's loop has one road whatever the key.
+    // with no choice in it: the same work whatever the key.
     static std::int32_t passoEmFrente(std::int32_t chave) noexcept {
         return (chave % letras + letras) % letras;
     }
@@ -95,19 +131,14 @@ private:
         return (letras - chave % letras) % letras;
     }
 
-    // No code outside a byte is a letter. In a loop over bytes this test never fails, so it
-    // is always predicted; whether a byte is a letter is the table's business, not a test's.
+    // A code moved passo places if it is a letter: a code outside a byte is none and comes
+    // back as it is; a byte is looked up.
     static std::int32_t trocarByte(std::int32_t codigo, std::int32_t passo) noexcept {
         if (static_cast<std::uint32_t>(codigo) >= bytes) {
             return codigo;
         }
         return tabela[static_cast<std::uint32_t>(passo)][static_cast<std::uint8_t>(codigo)];
     }
-
-    // Any other alphabet size: the mapping and the shifts themselves. The size comes by
-    // value, so that the object's address never leaves a caller's loop.
-    static std::int32_t trocarSempre(Operacao deslocar, std::int32_t tamanho, std::int32_t codigo,
-                                     std::int32_t chave) noexcept;
 };
 
 inline constexpr Trocalhas::Tabela Trocalhas::tabela = Trocalhas::fazerTabela();

@@ -3,7 +3,7 @@
 """Whole-program speed of velarim and revelim from one or more build folders, beside tr.
 
 Makes a text file and a random binary file; builds, for each build folder, a program of
-someone else's (tests/consumidor) against that build's installed library with its compiler;
+someone else's (instalacao/consumidor) against that build's installed library with its compiler;
 checks that every program gives what tr gives with the same rotation; counts with callgrind
 the instructions a byte of each program over the floor (bench/copia of the same build: the
 same stream loop without the cipher) for the keys 3, -3 and the 32-bit ends; times every
@@ -84,7 +84,7 @@ class Construcao:
                          "NAME=FOLDER,FOLDER_WITH_THEM)")
 
     def construir_consumidor(self, pasta):
-        """tests/consumidor, built as its own project against this build's installed library."""
+        """instalacao/consumidor, built as its own project against this build's installed library."""
         cache = {}
         with open(os.path.join(self.pasta, "CMakeCache.txt")) as f:
             for linha in f:
@@ -94,7 +94,8 @@ class Construcao:
         prefixo = tempfile.mkdtemp(prefix="prefixo-", dir=pasta)
         subprocess.run(["cmake", "--install", self.pasta, "--prefix", prefixo,
                         "--component", "desenvolvimento"], check=True, capture_output=True)
-        fonte = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "consumidor")
+        fonte = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "instalacao",
+                             "consumidor")
         construcao = os.path.join(prefixo, "consumidor")
         subprocess.run(["cmake", "-S", fonte, "-B", construcao, "-G", cache["CMAKE_GENERATOR"],
                         "-DCMAKE_BUILD_TYPE=Release",

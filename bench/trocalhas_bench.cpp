@@ -30,7 +30,7 @@ std::vector<unsigned char> texto() {
                                     "muito ",
                                     "depois ",
                                     "Est\xC3\xA1 "};
-    std::mt19937 gerador(1);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same bytes each run
+    std::mt19937 gerador(1);
     std::uniform_int_distribution<std::size_t> escolha(0, std::size(palavras) - 1);
     std::vector<unsigned char> b;
     while (b.size() < tamanho) {
@@ -42,7 +42,7 @@ std::vector<unsigned char> texto() {
 }
 
 std::vector<unsigned char> aleatorio() {
-    std::mt19937 gerador(2);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same bytes each run
+    std::mt19937 gerador(2);
     std::uniform_int_distribution<int> byte(0, 255);
     std::vector<unsigned char> b(tamanho);
     std::generate(b.begin(), b.end(), [&] { return static_cast<unsigned char>(byte(gerador)); });
@@ -71,8 +71,8 @@ void percorrer(benchmark::State& estado, const std::vector<unsigned char>& entra
 }
 
 // Made before main, once for every benchmark; nothing left to catch a failure to allocate.
-const std::vector<unsigned char> bytesDeTexto = texto();         // NOLINT(cert-err58-cpp)
-const std::vector<unsigned char> bytesAleatorios = aleatorio();  // NOLINT(cert-err58-cpp)
+const std::vector<unsigned char> bytesDeTexto = texto();
+const std::vector<unsigned char> bytesAleatorios = aleatorio();
 
 void velarimTexto(benchmark::State& e) { percorrer<&Trocalhas::velarim>(e, bytesDeTexto); }
 void velarimAleatorio(benchmark::State& e) { percorrer<&Trocalhas::velarim>(e, bytesAleatorios); }

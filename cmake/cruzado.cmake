@@ -2,15 +2,16 @@
 # A cross build for another architecture that Debian releases, made with Debian's cross compiler
 # and run under qemu-user (the tests start the programs through it too), for instance:
 #   cmake -S . -B build/armhf -DCMAKE_TOOLCHAIN_FILE=cmake/cruzado.cmake -DTROCALHAS_ARQUITETURA=armhf
-# It needs Debian's g++-TRIPLET (the triplet below) and qemu-user.
-set(triplos arm64=aarch64-linux-gnu armel=arm-linux-gnueabi armhf=arm-linux-gnueabihf
-  i386=i686-linux-gnu ppc64el=powerpc64le-linux-gnu riscv64=riscv64-linux-gnu
-  s390x=s390x-linux-gnu)
+# It needs Debian's g++-TRIPLET (the triplet below) and qemu-user, whose emulators are named
+# after qemu's own names for the processors (qemu-aarch64 and so on) on Debian 12 and 13 alike.
+set(triplos arm64=aarch64-linux-gnu=aarch64 armel=arm-linux-gnueabi=arm
+  armhf=arm-linux-gnueabihf=arm i386=i686-linux-gnu=i386 ppc64el=powerpc64le-linux-gnu=ppc64le
+  riscv64=riscv64-linux-gnu=riscv64 s390x=s390x-linux-gnu=s390x)
 # Run as a script (cmake -P cmake/cruzado.cmake), it lists them: each architecture and its
 # triplet on a line of its own, after "-- ".
 if(CMAKE_SCRIPT_MODE_FILE)
   foreach(par IN LISTS triplos)
-    string(REPLACE "=" " " par ${par})
+    string(REGEX REPLACE "^([^=]*)=([^=]*)=.*" "\\1 \\2" par ${par})
     message(STATUS ${par})
   endforeach()
   return()
@@ -23,6 +24,7 @@ foreach(par IN LISTS triplos)
   list(GET par 0 arquitetura)
   if(arquitetura STREQUAL "${TROCALHAS_ARQUITETURA}")
     list(GET par 1 triplo)
+    list(GET par 2 processador)
   endif()
 endforeach()
 if(NOT triplo)
@@ -36,4 +38,4 @@ set(CMAKE_C_COMPILER ${triplo}-gcc)
 set(CMAKE_CXX_COMPILER ${triplo}-g++)
 # qemu-user takes the architecture's C library and loader from where Debian's cross packages
 # put them.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${TROCALHAS_ARQUITETURA} -L /usr/${triplo})
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${processador} -L /usr/${triplo})

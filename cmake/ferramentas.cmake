@@ -52,6 +52,11 @@ function(trocalhas_nomearDeixados)
   list(JOIN pacotes " " pacotes)
   set(texto "Tests left out, for want of the Debian packages named:\n  ${deixados}\n"
             "To run them too: apt-get install --no-install-recommends ${pacotes}")
+  if(CMAKE_CROSSCOMPILING)
+    string(APPEND texto "\n(a library among them built for ${CMAKE_SYSTEM_PROCESSOR}, as "
+                        "scripts/arquiteturas.sh builds GoogleTest, and given with "
+                        "CMAKE_PREFIX_PATH)")
+  endif()
   if(TROCALHAS_TUDO)
     message(FATAL_ERROR ${texto})
   endif()

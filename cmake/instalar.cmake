@@ -1,40 +1,24 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts where: the library's archive, header, CMake package and
 # pkg-config file (component desenvolvimento), the programs and their manual page if they are
-# built (component programas), and the licence (component licenca); and, built on its own, the
-# Debian packages of the first two, which alone get Debian's copyright and changelog.
+# built (component programas), and the licence (component licenca, which the Debian packages
+# leave out: their copyright file holds it).
 
 # Folders the install makes get 0755, as far as the umask of whoever installs lets them (files
-# get their modes from install() itself); the packages set every mode themselves
-# (packaging/modos_fixos.cmake).
+# get their modes from install() itself).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# What the build takes from the release day, as date(1) works it out: the changelog's date, in
-# the form Debian wants (RFC 5322, date -R), and the time of every file in the packages, as
-# seconds since 1970 (SOURCE_DATE_EPOCH), so that the same commit always gives the same bytes.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${TROCALHAS_DATA}
-  OUTPUT_VARIABLE TROCALHAS_DATA_CHANGELOG OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND date -u +%s -d ${TROCALHAS_DATA}
-  OUTPUT_VARIABLE TROCALHAS_EPOCA OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set(TROCALHAS_MANTENEDOR "trocalhas maintainers <maintainers@users.noreply.c-seed-c70645a1.example>")
-
-# The manual page (one for both programs, revelim's name a link to it) and the changelog
-# take this version and day, and go in compressed, as Debian wants.
-set(modelos packaging/changelog.in)
+# The manual page, one for both programs (revelim's name a link to it), takes this version and
+# day, and goes in compressed, as Debian wants.
 if(TROCALHAS_PROGRAMAS)
-  list(APPEND modelos man/velarim.1.in)
+  configure_file(man/velarim.1.in velarim.1 @ONLY)
+  add_custom_command(OUTPUT velarim.1.gz
+    COMMAND gzip -9nkf velarim.1
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/velarim.1
+    COMMENT "Compressing velarim.1")
+  add_custom_target(trocalhas_manual ALL DEPENDS velarim.1.gz)
 endif()
-foreach(modelo ${modelos})
-  get_filename_component(nome ${modelo} NAME_WLE)
-  configure_file(${modelo} ${nome} @ONLY)
-  add_custom_command(OUTPUT ${nome}.gz
-    COMMAND gzip -9nkf ${nome}
-    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${nome}
-    COMMENT "Compressing ${nome}")
-  list(APPEND comprimidos ${nome}.gz)
-endforeach()
-add_custom_target(trocalhas_comprimidos ALL DEPENDS ${comprimidos})
 
 include(CMakePackageConfigHelpers)
 if(TROCALHAS_PROGRAMAS)
@@ -49,12 +33,15 @@ install(FILES trocalhas.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dese
 set(pacote ${CMAKE_INSTALL_LIBDIR}/cmake/trocalhas)
 install(EXPORT trocalhasAlvos NAMESPACE trocalhas:: FILE trocalhasTargets.cmake
   DESTINATION ${pacote} COMPONENT desenvolvimento)
+# The package's files for the install wait in a folder that find_package does not search, so
+# that a build folder on the PATH (README's build/programas) is never taken for an installed
+# package.
+set(paraInstalar ${CMAKE_CURRENT_BINARY_DIR}/para-instalar)
 configure_package_config_file(cmake/trocalhasConfig.cmake.in
-  ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfig.cmake INSTALL_DESTINATION ${pacote})
-write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfigVersion.cmake
+  ${paraInstalar}/trocalhasConfig.cmake INSTALL_DESTINATION ${pacote})
+write_basic_package_version_file(${paraInstalar}/trocalhasConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfig.cmake
-  ${CMAKE_CURRENT_BINARY_DIR}/trocalhasConfigVersion.cmake
+install(FILES ${paraInstalar}/trocalhasConfig.cmake ${paraInstalar}/trocalhasConfigVersion.cmake
   DESTINATION ${pacote} COMPONENT desenvolvimento)
 # The pkg-config file names the prefix it is installed under, worked out when it is installed
 # (cmake --install --prefix, or /usr in the packages), so that pkg-config can tell a system
@@ -65,6 +52,3 @@ configure_file(cmake/instalar_pc.cmake.in instalar_pc.cmake @ONLY)
 install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/instalar_pc.cmake COMPONENT desenvolvimento)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licenca)
 
-if(PROJECT_IS_TOP_LEVEL AND TROCALHAS_PROGRAMAS)
-  include(packaging/deb.cmake)
-endif()

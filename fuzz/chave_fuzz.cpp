@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // For any argument bytes, the key read from them acts as the exact decimal value modulo 26,
 // and is exactly that value wherever it fits in 32 bits.
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -13,8 +14,9 @@
 
 namespace {
 
-// The reference, done another way: strtoll for the value where it fits, and for the
-// remainder the digits taken from the last, each times its power of ten modulo 26.
+// The reference, done another way: strtoll finds the number and its end, and gives the value
+// where it fits; the remainder comes from the digits before that end, taken from the last,
+// each times its power of ten modulo 26.
 struct Referencia {
     bool cabe;
     std::int64_t valor;
@@ -22,30 +24,23 @@ struct Referencia {
 };
 
 Referencia referencia(const char* texto) {
-    const char* p = texto;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') {
-        ++p;
-    }
-    const bool negativo = *p == '-';
-    if (*p == '-' || *p == '+') {
-        ++p;
-    }
-    const char* fim = p;
-    while (*fim >= '0' && *fim <= '9') {
-        ++fim;
+    char* fim = nullptr;
+    errno = 0;
+    const long long valor = std::strtoll(texto, &fim, 10);
+    const bool cabe = errno == 0 && valor >= INT32_MIN && valor <= INT32_MAX;
+    const char* inicio = fim;
+    while (inicio != texto && std::isdigit(static_cast<unsigned char>(inicio[-1])) != 0) {
+        --inicio;
     }
     std::int32_t resto = 0;
     std::int32_t potencia = 1;
-    for (const char* d = fim; d != p; potencia = potencia * 10 % 26) {
+    for (const char* d = fim; d != inicio; potencia = potencia * 10 % 26) {
         --d;
         resto = (resto + (*d - '0') * potencia) % 26;
     }
-    if (negativo) {
+    if (inicio != texto && inicio[-1] == '-') {
         resto = (26 - resto) % 26;
     }
-    errno = 0;
-    const long long valor = std::strtoll(texto, nullptr, 10);
-    const bool cabe = errno == 0 && valor >= INT32_MIN && valor <= INT32_MAX;
     return {cabe, valor, resto};
 }
 

@@ -44,6 +44,7 @@ todasNaRaiz() {
   for arquitetura in "$@"; do
     (
       s=$SECONDS
+      echo "$arquitetura: started"
       if bash scripts/arquiteturas.sh --uma "$arquitetura" >"/tmp/$arquitetura.log" 2>&1; then
         echo "$arquitetura: passed in $((SECONDS - s)) s:" \
           "$(grep -E '^[0-9]+% tests passed' "/tmp/$arquitetura.log")"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test, after installing what they need and is missing: one workflow for each build,
-# each configuring, building and running its tests (ctest, as many at once as there are
-# cores), and stopping at the first failure: the g++ and clang++ release builds, the
-# sanitizers' build with the fuzz targets and the checks of every file of the tree, and the
-# Debian packages. Each configure asks for every test, so that none is left out.
+# Every test, after installing what they need and is missing: the Build-Depends of
+# packaging/debian/control, what the build and its tests need, and the developer tools below,
+# which the checks of the tree, the other builds and the packages need besides. Then one
+# workflow for each build, each configuring, building and running its tests (ctest, as many at
+# once as there are cores), and stopping at the first failure: the g++ and clang++ release
+# builds, the sanitizers' build with the fuzz targets and the checks of every file of the tree,
+# and the Debian packages. Each configure asks for every test, so that none is left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
-garantirPacotes cmake ninja-build g++ clang llvm libclang-rt-dev libgtest-dev libgmock-dev \
-  libbenchmark-dev clang-tidy clang-format cppcheck groff-base man-db pkgconf python3 time \
-  valgrind binutils dpkg-dev file lintian
+desenvolvimento=(build-essential ninja-build clang llvm libclang-rt-dev clang-tidy clang-format
+  cppcheck time valgrind lintian)
+garantirPacotes $(dependenciasDeConstrucao) "${desenvolvimento[@]}"
 
 CTEST_PARALLEL_LEVEL=$(nproc)
 export CTEST_PARALLEL_LEVEL

@@ -26,6 +26,11 @@ TEST(lerChave, comoAtoiDentroDos32Bits) {
         {"--3", 0},
         {"- 3", 0},
         {"\2403", 0},  // a blank only in some locales
+        // The codes just outside the blanks and the digits end the number.
+        {"\b3", 0},
+        {"\0163", 0},
+        {"/3", 0},
+        {"3:4", 3},
         {"00000000000000000000000000005", 5},
         {"2147483647", 2147483647},
         {"-2147483648", -2147483647 - 1},
@@ -43,6 +48,7 @@ TEST(lerChave, alemDos32BitsGuardaORestoPor26) {
         std::int32_t resto;
     } casos[] = {
         {"2147483648", 24},
+        {"-21474836480", 20},  // the 32-bit limit, and one digit more
         {"-2147483649", 1},
         {"2147483649", 25},
         {"4294967299", 25},

@@ -11,6 +11,10 @@ Manual page: the commands and output of its EXEMPLO section, as man shows it.
 
 Usage: exemplos.py README.md [MANUAL_PAGE]; the programs and pkg-config come from the PATH
 and PKG_CONFIG_PATH given. Fails when a page has no example, or any output differs.
+
+exemplos.py --comandos README.md prints README's commands, its first three ```sh blocks (the
+build, test and package commands), each on one line (its lines joined by "; "), for a script
+that runs them as written.
 """
 import os
 import re
@@ -42,6 +46,16 @@ def passos_do_readme(texto):
             passos += separar(corpo)
         i = fim + 1
     return passos
+
+
+def comandos_do_readme(texto):
+    """README's first three sh blocks, each as one line."""
+    blocos = re.findall(r"^```sh\n(.*?)^```$", texto, re.M | re.S)[:3]
+    comandos = ["; ".join(linha for linha in bloco.splitlines() if linha.strip())
+                for bloco in blocos]
+    if len(comandos) != 3 or not all(comandos):
+        sys.exit("README.md has not three sh blocks: the build, test and package commands")
+    return comandos
 
 
 def linhas_do_manual(caminho):
@@ -112,6 +126,10 @@ def comparar(origem, passos):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--comandos":
+        with open(sys.argv[2], encoding="utf-8") as f:
+            print("\n".join(comandos_do_readme(f.read())))
+        return
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:

@@ -4,6 +4,7 @@
 #include <linux/fs.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -257,13 +258,13 @@ void escreverNoFifo(const fs::path& caminho, const std::string& texto) {
     }
 }
 
-// Sets or clears the append-only flag of a file (chattr +a, -a): as root, on most Linux
-// filesystems tmpfs among them.
-bool soAcrescentar(const fs::path& caminho, bool ligar) {
+// Sets or clears an attribute of a file (chattr +a, +i, -a, -i): as root, on most Linux
+// filesystems, tmpfs among them.
+bool marcar(const fs::path& caminho, int marca, bool ligar) {
     const int fd = open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
     int marcas = 0;
     bool feito = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &marcas) == 0;
-    marcas = ligar ? (marcas | FS_APPEND_FL) : (marcas & ~FS_APPEND_FL);
+    marcas = ligar ? (marcas | marca) : (marcas & ~marca);
     feito = feito && ioctl(fd, FS_IOC_SETFLAGS, &marcas) == 0;
     if (fd >= 0) {
         close(fd);
@@ -282,7 +283,6 @@ struct Programa {
 void PrintTo(const Programa& p, std::ostream* os) { *os << p.nome; }
 
 // Made before main, as the tests are; nothing left to catch a failure to allocate.
-// NOLINTNEXTLINE(cert-err58-cpp)
 const Programa velarim{
     "velarim",
     VELARIM,
@@ -294,7 +294,6 @@ const Programa velarim{
     "Impossível escrever o ficheiro ",
 };
 
-// NOLINTNEXTLINE(cert-err58-cpp)
 const Programa revelim{
     "revelim",
     REVELIM,
@@ -473,6 +472,57 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
     }
 }
 
+// An output that opens but cannot be emptied (a memfd sealed against shrinking, named through
+// /proc/self/fd) is refused before a byte is written.
+TEST_P(UmPrograma, saidaQueNaoSeEsvaziaFicaComoEstava) {
+    escrever(pasta / "e", "abc");
+    const int memoria = memfd_create("saida", MFD_ALLOW_SEALING);
+    ASSERT_GE(memoria, 0);
+    ASSERT_EQ(write(memoria, "antigo", 6), 6);
+    ASSERT_EQ(fcntl(memoria, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+    const std::string nome = "/proc/self/fd/" + std::to_string(memoria);
+    const Resultado r = correr({"e", "3", nome});
+    EXPECT_EQ(r.estado, 3);
+    EXPECT_EQ(r.saida, p.criar + nome + "\n");
+    char bytes[16] = {};
+    EXPECT_EQ(pread(memoria, bytes, sizeof bytes, 0), 6);
+    EXPECT_EQ(std::string(bytes), "antigo");
+    close(memoria);
+}
+
+// An input that cannot be opened for writing (immutable, or read-only to a user that is not
+// root) is read all the same: it is opened for reading alone.
+TEST_P(UmPrograma, entradaSoDeLeituraLeSe) {
+    escrever(pasta / "e", "abc");
+    const bool raiz = geteuid() == 0;
+    if (raiz) {
+        ASSERT_TRUE(marcar(pasta / "e", FS_IMMUTABLE_FL, true)) << "chattr +i";
+    } else {
+        fs::permissions(pasta / "e", fs::perms::owner_read);
+    }
+    const Resultado r = correr({"e", "3", "s"});
+    if (raiz) {
+        EXPECT_TRUE(marcar(pasta / "e", FS_IMMUTABLE_FL, false)) << "chattr -i";
+    }
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(ler(pasta / "s"), rodar("abc", 3 * p.sentido));
+}
+
+// Started with hundreds of descriptors open, the program's own land far past 255.
+TEST_P(UmPrograma, comMuitosDescritoresAbertos) {
+    escrever(pasta / "e", "abc");
+    const Resultado r = pasta.correr(p.caminho, {"e", "3", "s"}, "", [] {
+        for (int fd = 3; fd < 300; ++fd) {
+            if (dup2(0, fd) < 0) {
+                _exit(125);
+            }
+        }
+    });
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(ler(pasta / "s"), rodar("abc", 3 * p.sentido));
+}
+
 // A second process points the output's name at the input and away from it again, over and
 // over, while the runs start: whichever file a run opens, the input is never emptied.
 TEST_P(UmPrograma, nomeDaSaidaTrocadoAMeioNaoApagaAEntrada) {
@@ -557,7 +607,7 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
     while (texto.size() < 300000) {
         texto += "Era uma vez, em 1984, um ficheiro grande.\n";
     }
-    const std::string cifrado = rodar(texto, 3 * p.sentido);
+    const std::string limite = rodar(texto, 3 * p.sentido).substr(0, 5000);
     fs::create_directory(pasta / "pasta");
     // Another user must reach the files, when the unreadable input needs one.
     fs::permissions(pasta.caminho(),
@@ -583,24 +633,8 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
         {{"e", "3", "/dev/stdout"}, "e", porCima, nenhuma, 0, 3, texto, "antigo", texto},
         {{"e", "3", "nao/existe"}, "e", acrescentar, nenhuma, 0, 3, texto, "antigo", texto},
         {{"/proc/self/mem", "3", "/dev/stdout"}, "s", esvaziar, nenhuma, 0, 4, texto, "", ""},
-        {{"e", "3", "/dev/stdout"},
-         "s",
-         esvaziar,
-         nenhuma,
-         5000,
-         5,
-         texto,
-         cifrado.substr(0, 5000),
-         cifrado.substr(0, 5000)},
-        {{"e", "3", "s"},
-         "s",
-         acrescentar,
-         nenhuma,
-         5000,
-         5,
-         texto,
-         cifrado.substr(0, 5000),
-         cifrado.substr(0, 5000)},
+        {{"e", "3", "/dev/stdout"}, "s", esvaziar, nenhuma, 5000, 5, texto, limite, limite},
+        {{"e", "3", "s"}, "s", acrescentar, nenhuma, 5000, 5, texto, limite, limite},
         {{"e", "3", "/dev/full"}, "e", acrescentar, nenhuma, 0, 5, texto, "antigo", texto},
         // Files the run never opened.
         {{"nao-existe", "3", "/dev/stdout"}, "s", esvaziar, nenhuma, 0, 2, texto, "", ""},
@@ -645,7 +679,7 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
             fs::permissions(pasta / "e", fs::perms::owner_write);
         }
         if (caso.condicao == saidaFechada && raiz) {
-            ASSERT_TRUE(soAcrescentar(pasta / "s", true)) << "chattr +a";
+            ASSERT_TRUE(marcar(pasta / "s", FS_APPEND_FL, true)) << "chattr +a";
         }
         const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&] {
             const int fd = open(ecra.c_str(), caso.modo);
@@ -667,7 +701,7 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
             }
         });
         if (caso.condicao == saidaFechada && raiz) {
-            EXPECT_TRUE(soAcrescentar(pasta / "s", false)) << "chattr -a";
+            EXPECT_TRUE(marcar(pasta / "s", FS_APPEND_FL, false)) << "chattr -a";
         }
         fs::permissions(pasta / "e", fs::perms::owner_read | fs::perms::owner_write);
         const char* redirecao = caso.modo == acrescentar ? " >> "
@@ -785,9 +819,8 @@ TEST_P(UmPrograma, ficheiroRegularEmBlocosGrandes) {
 // On a terminal each line comes back as soon as it is typed, not when the input ends.
 TEST_P(UmPrograma, noTerminalCadaLinhaVoltaLogo) {
     const int mestre = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    const char* nome = mestre >= 0 && grantpt(mestre) == 0 && unlockpt(mestre) == 0
-                           ? ptsname(mestre)  // NOLINT(concurrency-mt-unsafe): one thread here
-                           : nullptr;
+    const char* nome =
+        mestre >= 0 && grantpt(mestre) == 0 && unlockpt(mestre) == 0 ? ptsname(mestre) : nullptr;
     const int terminal = nome == nullptr ? -1 : open(nome, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0) {
         GTEST_SKIP() << "no pseudo-terminal can be had here";
@@ -862,7 +895,7 @@ TEST(IdaEVolta, revelimDesfazVelarimByteAByte) {
     Pasta pasta;
     // Every byte value, 0xFF well before the end, and a random file many buffers long.
     std::string dados = todosOsBytes() + todosOsBytes() + "\377\377depois\n";
-    std::mt19937 gerador(20261222);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same file each run
+    std::mt19937 gerador(20261222);  // the same file each run
     std::uniform_int_distribution<int> byte(0, 255);
     std::string aleatorio(1 << 20, '\0');
     std::generate(aleatorio.begin(), aleatorio.end(),

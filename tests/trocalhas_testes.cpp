@@ -20,7 +20,7 @@ Trocalhas cifra() {
 }
 
 // A spread of keys: small ones of both signs, multiples of 26, and the ends of 32 bits.
-const std::vector<std::int32_t> chaves = {  // NOLINT(cert-err58-cpp): made before any test
+const std::vector<std::int32_t> chaves = {
     0,          1,           3,          13,          25,        26,    27,        52,
     -1,         -3,          -25,        -26,         -27,       -52,   1000003,   -999999,
     2147483622, -2147483622, 2147483623, -2147483623, maior - 1, maior, menor + 1, menor};
@@ -173,6 +173,12 @@ TEST(Trocalhas, outrosTamanhosDeAlfabetoNaoFalham) {
     EXPECT_EQ(t.cifrarDS(5, maior - 1), 4);
     EXPECT_EQ(t.decifrarDS(4, maior - 1), 5);
     EXPECT_EQ(t.cifrarDS(0, menor), 2147483646);
+    // A sum of exactly the size is 0, also where the sum itself would not fit.
+    EXPECT_EQ(t.cifrarDS(5, maior - 5), 0);
+    EXPECT_EQ(t.decifrarDS(5, 5), 0);
+    t.tamanhoAlfabeto = (1 << 30) + 7;
+    EXPECT_EQ(t.cifrarDS(1 << 30, 7), 0);
+    EXPECT_EQ(t.cifrarDS(1 << 30, 8), 1);
     for (const std::int32_t tamanho : {0, -5, menor}) {
         t.tamanhoAlfabeto = tamanho;  // no alphabet: nothing moves
         EXPECT_EQ(t.mod(-7, tamanho), -7);

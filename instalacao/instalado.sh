@@ -5,7 +5,8 @@
 # names, the examples of README and of the manual page print what they show, a consumer of the
 # library builds and enciphers as velarim does, and a shared object built on it loads and
 # enciphers, with each COMPILER after GENERATOR, through find_package(trocalhas) without LTO
-# and through pkg-config on a plain compiler line.
+# and through pkg-config on a plain compiler line, where unoptimised it needs the C library
+# alone.
 set -euo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 ROOT GENERATOR VERSION COMPILER..." >&2; exit 2; }
 raiz=$1 gerador=$2 versao=$3
@@ -46,7 +47,7 @@ fi
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
 # The examples of README and of the manual page, with these programs and this library.
-PATH="$raiz/bin:$PATH" python3 "$fonte/exemplos.py" "$fonte/../README.md" \
+PATH="$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" "$fonte/../README.md" \
   "$raiz/share/man/man1/velarim.1.gz"
 for compilador in "$@"; do
   nome=$(basename "$compilador")
@@ -60,6 +61,11 @@ for compilador in "$@"; do
     $(pkg-config --cflags --libs trocalhas)
   "$pasta/pc-$nome" "$pasta/carta" 3 "$pasta/consumida-pc"
   cmp "$pasta/cifrada" "$pasta/consumida-pc"
+  # Built in any way, unoptimised too, a consumer needs the C library alone.
+  # shellcheck disable=SC2046
+  "$compilador" -std=c++17 -O0 -Wl,--as-needed "$fonte/consumidor/consumidor.cpp" \
+    -o "$pasta/O0-$nome" $(pkg-config --cflags --libs trocalhas)
+  cmake -DREADELF=readelf -DPROGRAMA="$pasta/O0-$nome" -P "$fonte/../tests/so_biblioteca_c.cmake"
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 -shared -fPIC "$fonte/consumidor/plugue.cpp" \
     -o "$pasta/plugue-pc-$nome.so" $(pkg-config --cflags --libs trocalhas)

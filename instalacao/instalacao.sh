@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # instalacao.sh BUILD GENERATOR VERSION LIST COMPILER...: installs BUILD into a new prefix,
-# checks that it holds exactly the files of LIST (instalados.txt) and that its pkg-config file
-# names that prefix, and checks it as an installed tree with GENERATOR and each COMPILER.
+# checks that it holds exactly the files of LIST (instalados.txt), that its pkg-config file
+# names that prefix and that its CMake package is found with BUILD on the PATH before it, and
+# checks it as an installed tree with GENERATOR and each COMPILER.
 set -euo pipefail
 [ $# -ge 5 ] || { echo "usage: $0 BUILD GENERATOR VERSION LIST COMPILER..." >&2; exit 2; }
 construcao=$1 gerador=$2 versao=$3 lista=$4
@@ -22,4 +23,8 @@ if [ "$instalados" != "$esperados" ]; then
 fi
 pc=$(find "$prefixo" -name trocalhas.pc)
 grep -qx "prefix=$prefixo" "$pc" || { echo "$pc does not name its prefix $prefixo:"; cat "$pc"; exit 1; }
+# find_package takes every PATH entry for a prefix: the build folder there first, as README's
+# export PATH puts it, must not pass for the package, found after it in the install.
+PATH="$construcao:$prefixo/bin:$PATH" cmake -S "$(dirname "$0")/consumidor" -B "$pasta/caminho" \
+  -G "$gerador" -DCMAKE_CXX_COMPILER="$1" >/dev/null
 bash "$(dirname "$0")/instalado.sh" "$prefixo" "$gerador" "$versao" "$@"

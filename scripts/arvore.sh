@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# arvore.sh SOURCE CHECK [TOOL [BUILD]]: one check over every file of the tree at SOURCE,
-# found without git, so that a checkout and an unpacked archive alike are checked; a build
-# folder inside it (one that holds a CMakeCache.txt) is not part of the tree. A check that
-# finds no file to look at fails.
+# arvore.sh SOURCE CHECK [TOOL [BUILD]]: one check over every file of the tree at SOURCE: in a
+# git checkout the files it tracks, so that nothing a user leaves there (an example's output, a
+# build folder) is checked; in an unpacked archive every file, but for a build folder (one that
+# holds a CMakeCache.txt). A check that finds no file to look at fails.
 #   licenca              a licence line at the top of every file
 #   formato TOOL         clang-format over every C++ file
 #   cppcheck TOOL        cppcheck over every C++ file
@@ -13,9 +13,16 @@ set -euo pipefail
 fonte=$1 verificacao=$2 ferramenta=${3:-} construcao=${4:-}
 cd "$fonte"
 ficheiros() {
-  local lista
-  lista=$(find . \( -name .git -o -exec test -e {}/CMakeCache.txt \; \) -prune -o -type f "$@" \
-    -print | sort)
+  local lista seguidos=()
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
+    while IFS= read -r -d '' f; do
+      [ -e "$f" ] && seguidos+=("./$f")
+    done < <(git ls-files -z)
+    lista=$(find "${seguidos[@]}" -prune -type f "$@" -print | sort)
+  else
+    lista=$(find . \( -name .git -o -exec test -e {}/CMakeCache.txt \; \) -prune -o -type f "$@" \
+      -print | sort)
+  fi
   [ -n "$lista" ] || { echo "no file to check ($*)" >&2; return 1; }
   echo "$lista"
 }
@@ -25,9 +32,8 @@ case $verificacao in
   licenca)
     # Data files and formats without comments are the exceptions.
     lista=$(ficheiros ! -path './fuzz/corpus/*' ! -name '*.json' ! -name LICENSE \
-      ! -path ./packaging/copyright ! -path ./packaging/changelog.in \
-      ! -path ./tests/debian/changelog ! -path ./tests/debian/copyright \
-      ! -path ./tests/debian/source/format)
+      ! -path ./packaging/debian/changelog ! -path ./packaging/debian/copyright \
+      ! -path ./packaging/debian/source/format)
     sem=0
     while IFS= read -r f; do
       head -n 3 "$f" | grep -q 'SPDX-License-Identifier: MIT' || { echo "no licence line: $f"; sem=1; }
