@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // velarim and revelim run as real processes on files in a temporary folder.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -609,9 +611,6 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
     }
     const std::string limite = rodar(texto, 3 * p.sentido).substr(0, 5000);
     fs::create_directory(pasta / "pasta");
-    // Another user must reach the files, when the unreadable input needs one.
-    fs::permissions(pasta.caminho(),
-                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     constexpr int acrescentar = O_WRONLY | O_APPEND;  // >>
     constexpr int porCima = O_RDWR;                   // 1<>
     constexpr int esvaziar = O_WRONLY | O_TRUNC;      // >
@@ -688,8 +687,10 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
                 (caso.limite > 0 && setrlimit(RLIMIT_FSIZE, &l) != 0)) {
                 _exit(125);
             }
+            // Root, too, then keeps to the file's mode: it may no longer override it.
             if (caso.condicao == entradaIlegivel && raiz &&
-                (setgid(65534) != 0 || setuid(65534) != 0)) {
+                (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                 prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
                 _exit(125);
             }
             // Not root: no descriptor left for the output once the input is open.
