@@ -30,8 +30,7 @@ umaArquitetura() {
   cmake --build "$pasta/googletest"
   cmake --install "$pasta/googletest"
   cmake -S . -B "$pasta/trocalhas" "${cruzado[@]}" -DCMAKE_PREFIX_PATH="$pasta/gtest" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_BENCH=OFF -DTROCALHAS_TESTE_INSTALACAO=OFF \
-    -DTROCALHAS_TUDO=ON
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_BENCH=OFF -DTROCALHAS_TUDO=ON
   cmake --build "$pasta/trocalhas"
   "$triplo-readelf" -h "$pasta/trocalhas/velarim" | grep -E '^ *(Class|Data|Machine):'
   ctest --test-dir "$pasta/trocalhas" --output-on-failure --no-tests=error -j 2
