@@ -16,7 +16,7 @@
 #include "trocalhas.h"
 
 // What ends a run early, each with its exit status.
-enum class Falha : int { uso = 1, abrir = 2, criar = 3, ler = 4, escrever = 5 };
+enum class Falha : std::uint8_t { uso = 1, abrir = 2, criar = 3, ler = 4, escrever = 5 };
 
 // A program's texts: one for each Falha, in its order.
 struct Textos {

@@ -3,7 +3,7 @@
 #ifndef TROCALHAS_H
 #define TROCALHAS_H
 
-#if __cplusplus < 201703L
+#if defined(__cplusplus) && __cplusplus < 201703L
 #error "trocalhas.h needs C++17 or later (-std=c++17)"
 #endif
 

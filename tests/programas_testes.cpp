@@ -614,7 +614,7 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
     constexpr int acrescentar = O_WRONLY | O_APPEND;  // >>
     constexpr int porCima = O_RDWR;                   // 1<>
     constexpr int esvaziar = O_WRONLY | O_TRUNC;      // >
-    enum Condicao {
+    enum Condicao : std::uint8_t {
         nenhuma,
         entradaIlegivel,  // e cannot be read by the run
         saidaFechada,     // s cannot be opened for writing, though >> onto it can
