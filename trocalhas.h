@@ -57,17 +57,18 @@ public:
     }
 
     // One character enciphered or deciphered: letters move by the key, every other code
-    // comes back as it came. For the alphabet of letras, the key's step is one expression
-    // and each byte one look-up in a table; for any other size, the shifts themselves.
+    // comes back as it came. For the alphabet of letras, the size the programs use and so the
+    // one expected, the key's step is one expression and each byte one look-up in a table; for
+    // any other size, the shifts themselves.
     std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const noexcept {
-        if (tamanhoAlfabeto == letras) {
+        if (__builtin_expect(tamanhoAlfabeto == letras, 1)) {
             return trocarByte(codigo, passoEmFrente(chave));
         }
         return eLetra(codigo) ? letraOuCodigo(codigo, cifrarDS(codigo - primeiraLetra, chave))
                               : codigo;
     }
     std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const noexcept {
-        if (tamanhoAlfabeto == letras) {
+        if (__builtin_expect(tamanhoAlfabeto == letras, 1)) {
             return trocarByte(codigo, passoAtras(chave));
         }
         return eLetra(codigo) ? letraOuCodigo(codigo, decifrarDS(codigo - primeiraLetra, chave))
