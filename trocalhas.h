@@ -61,14 +61,14 @@ public:
     // one expected, the key's step is one expression and each byte one look-up in a table; for
     // any other size, the shifts themselves.
     std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const noexcept {
-        if (__builtin_expect(tamanhoAlfabeto == letras, 1)) {
+        if (__builtin_expect(static_cast<long>(tamanhoAlfabeto == letras), 1L) != 0) {
             return trocarByte(codigo, passoEmFrente(chave));
         }
         return eLetra(codigo) ? letraOuCodigo(codigo, cifrarDS(codigo - primeiraLetra, chave))
                               : codigo;
     }
     std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const noexcept {
-        if (__builtin_expect(tamanhoAlfabeto == letras, 1)) {
+        if (__builtin_expect(static_cast<long>(tamanhoAlfabeto == letras), 1L) != 0) {
             return trocarByte(codigo, passoAtras(chave));
         }
         return eLetra(codigo) ? letraOuCodigo(codigo, decifrarDS(codigo - primeiraLetra, chave))
