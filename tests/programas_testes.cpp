@@ -246,8 +246,13 @@ private:
     std::thread leitor_;
 };
 
-// Writes texto into the FIFO at caminho as soon as a reader has it open, within 20 seconds.
+// Writes texto into the FIFO at caminho as soon as a reader has it open, within 20 seconds. A
+// reader that has gone by then makes the write fail, not a SIGPIPE end the tests.
 void escreverNoFifo(const fs::path& caminho, const std::string& texto) {
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
     const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int fd = -1;
     while ((fd = open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
@@ -255,7 +260,9 @@ void escreverNoFifo(const fs::path& caminho, const std::string& texto) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (fd >= 0) {
-        static_cast<void>(write(fd, texto.data(), texto.size()));
+        if (write(fd, texto.data(), texto.size()) < 0) {
+            // The run has no reader left: it refused the FIFO already.
+        }
         close(fd);
     }
 }
