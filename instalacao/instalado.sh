@@ -56,16 +56,14 @@ for compilador in "$@"; do
   cmake --build "$pasta/$nome"
   "$pasta/$nome/consumidor" "$pasta/carta" 3 "$pasta/consumida"
   cmp "$pasta/cifrada" "$pasta/consumida"
+  # Built in any way, unoptimised too (a plain compiler line is -O0), a consumer needs the C
+  # library alone.
   # shellcheck disable=SC2046
-  "$compilador" -std=c++17 "$fonte/consumidor/consumidor.cpp" -o "$pasta/pc-$nome" \
-    $(pkg-config --cflags --libs trocalhas)
+  "$compilador" -std=c++17 -Wl,--as-needed "$fonte/consumidor/consumidor.cpp" \
+    -o "$pasta/pc-$nome" $(pkg-config --cflags --libs trocalhas)
   "$pasta/pc-$nome" "$pasta/carta" 3 "$pasta/consumida-pc"
   cmp "$pasta/cifrada" "$pasta/consumida-pc"
-  # Built in any way, unoptimised too, a consumer needs the C library alone.
-  # shellcheck disable=SC2046
-  "$compilador" -std=c++17 -O0 -Wl,--as-needed "$fonte/consumidor/consumidor.cpp" \
-    -o "$pasta/O0-$nome" $(pkg-config --cflags --libs trocalhas)
-  cmake -DREADELF=readelf -DPROGRAMA="$pasta/O0-$nome" -P "$fonte/../tests/so_biblioteca_c.cmake"
+  cmake -DREADELF=readelf -DPROGRAMA="$pasta/pc-$nome" -P "$fonte/../tests/so_biblioteca_c.cmake"
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 -shared -fPIC "$fonte/consumidor/plugue.cpp" \
     -o "$pasta/plugue-pc-$nome.so" $(pkg-config --cflags --libs trocalhas)

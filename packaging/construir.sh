@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # construir.sh DEST: the Debian packages of this tree, made by dpkg-buildpackage -us -uc -b in
-# a clean copy of it (in a git checkout the files git tracks, as they are in the work tree;
-# elsewhere every file but the build folders), with packaging/debian as its debian/. The
+# a clean copy of it (its files as scripts/arvore.sh lists them: in a git checkout those git
+# tracks, as they are in the work tree; elsewhere every file but the build folders), with
+# packaging/debian as its debian/. The
 # packages, and the .buildinfo and .changes that describe them, replace those in DEST.
 # DEB_BUILD_OPTIONS and the like reach dpkg-buildpackage as they are given.
 set -euo pipefail
@@ -13,14 +14,7 @@ trabalho=$(mktemp -d)
 trap 'rm -rf "$trabalho"' EXIT
 copia=$trabalho/trocalhas
 mkdir "$copia"
-if [ "$(git -C "$fonte" rev-parse --show-toplevel 2>/dev/null)" = "$fonte" ]; then
-  git -C "$fonte" ls-files -z | (cd "$fonte" && while IFS= read -r -d '' f; do
-    [ -e "$f" ] || [ -L "$f" ] && printf '%s\0' "$f"
-  done) | tar -C "$fonte" --null -T - -cf - | tar -C "$copia" -xf -
-else
-  tar -C "$fonte" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
-    tar -C "$copia" -xf -
-fi
+bash "$fonte/scripts/arvore.sh" "$fonte" lista | tar -C "$fonte" -T - -cf - | tar -C "$copia" -xf -
 cp -r "$copia/packaging/debian" "$copia/debian"
 (cd "$copia" && dpkg-buildpackage -us -uc -b)
 mkdir -p "$destino"

@@ -2,36 +2,38 @@
 # SPDX-License-Identifier: MIT
 # arvore.sh SOURCE CHECK [TOOL [BUILD]]: one check over every file of the tree at SOURCE: in a
 # git checkout the files it tracks, so that nothing a user leaves there (an example's output, a
-# build folder) is checked; in an unpacked archive every file, but for a build folder (one that
-# holds a CMakeCache.txt). A check that finds no file to look at fails.
+# build folder) is checked; in an unpacked archive every file, but for the build folders
+# (build/, and any that holds a CMakeCache.txt). A check that finds no file to look at fails.
 #   licenca              a licence line at the top of every file
 #   formato TOOL         clang-format over every C++ file
 #   cppcheck TOOL        cppcheck over every C++ file
 #   clang-tidy TOOL BUILD  clang-tidy over every C++ source, compiled as BUILD compiles it
+#   lista                no check: the tree's files and links, one a line, as the others see them
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 SOURCE CHECK [TOOL [BUILD]]" >&2; exit 2; }
 fonte=$1 verificacao=$2 ferramenta=${3:-} construcao=${4:-}
 cd "$fonte"
+# ficheiros FIND-TEST...: the tree's paths that pass the tests, one a line.
 ficheiros() {
   local lista seguidos=()
   if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
     while IFS= read -r -d '' f; do
-      [ -e "$f" ] && seguidos+=("./$f")
+      [ -e "$f" ] || [ -L "$f" ] && seguidos+=("./$f")
     done < <(git ls-files -z)
-    lista=$(find "${seguidos[@]}" -prune -type f "$@" -print | sort)
+    lista=$(find "${seguidos[@]}" -prune "$@" -print | sort)
   else
-    lista=$(find . \( -name .git -o -exec test -e {}/CMakeCache.txt \; \) -prune -o -type f "$@" \
-      -print | sort)
+    lista=$(find . \( -name .git -o -path ./build -o -exec test -e {}/CMakeCache.txt \; \) -prune \
+      -o "$@" -print | sort)
   fi
   [ -n "$lista" ] || { echo "no file to check ($*)" >&2; return 1; }
   echo "$lista"
 }
-fontes() { ficheiros \( -name '*.cpp' -o -name '*.h' \); }
+fontes() { ficheiros -type f \( -name '*.cpp' -o -name '*.h' \); }
 
 case $verificacao in
   licenca)
     # Data files and formats without comments are the exceptions.
-    lista=$(ficheiros ! -path './fuzz/corpus/*' ! -name '*.json' ! -name LICENSE \
+    lista=$(ficheiros -type f ! -path './fuzz/corpus/*' ! -name '*.json' ! -name LICENSE \
       ! -path ./packaging/debian/changelog ! -path ./packaging/debian/copyright \
       ! -path ./packaging/debian/source/format)
     sem=0
@@ -64,13 +66,16 @@ case $verificacao in
   clang-tidy)
     [ -e "$construcao/compile_commands.json" ] ||
       { echo "no $construcao/compile_commands.json"; exit 1; }
-    lista=$(ficheiros -name '*.cpp')
+    lista=$(ficheiros -type f -name '*.cpp')
     # Only the findings: what clang-tidy counts of the warnings it does not show, and from 19 on
     # its progress, are notes.
     # shellcheck disable=SC2086
     "$ferramenta" --quiet -p "$construcao" $lista \
       2> >(grep -Ev '^([0-9]+ warnings? generated\.|\[[0-9]+/[0-9]+\] Processing file .*)$' >&2)
     echo "clang-tidy: $(wc -l <<< "$lista") files"
+    ;;
+  lista)
+    ficheiros \( -type f -o -type l \)
     ;;
   *)
     echo "no such check: $verificacao" >&2
