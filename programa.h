@@ -201,8 +201,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
         return falhar(Falha::criar, ficheiros.nomeSaida);
     }
 
-    Trocalhas trocalhas;
-    trocalhas.tamanhoAlfabeto = Trocalhas::letras;
+    const Trocalhas trocalhas{Trocalhas::letras};
     int c = 0;
     while ((c = getc_unlocked(entrada)) != EOF) {
         if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {

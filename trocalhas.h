@@ -10,8 +10,18 @@
 #include <array>
 #include <cstdint>
 
-// A plain class: make it with braces (Trocalhas t{};), then set tamanhoAlfabeto. It enciphers
-// for the size letras alone; an object left at size 0 moves nothing.
+#if defined(__GNUC__) && defined(__ELF__)
+#define TROCALHAS_ESCONDIDO __attribute__((visibility("hidden")))
+#else
+#define TROCALHAS_ESCONDIDO
+#endif
+
+// A plain class, made with its size in braces: Trocalhas t{Trocalhas::letras};. Without the
+// braces (Trocalhas t;) the size is left indeterminate and reading it is undefined; Trocalhas
+// t{}; gives size 0, which moves nothing. It enciphers for the size letras alone (see
+// tamanhoAlfabeto for the others).
+// Every operation but the two mappings is constexpr and noexcept, and only reads the object: a
+// const object may be shared between threads, and the cipher worked out at compile time.
 class Trocalhas {
 public:
     // Thrown when a character or an alphabet index lies outside the alphabet.
@@ -23,14 +33,16 @@ public:
     static constexpr std::int32_t letras = ultimaLetra - primeiraLetra + 1;
 
     // The modulus of the shifts; whoever makes the object sets it (the programs: letras). With
-    // any other size the shifts work modulo it and a letter shifted past z stays as it is, so
-    // that the result is no rotation (with 27 and key 1, y and z both become z); with 0 or
-    // below, nothing moves.
+    // any other size the shifts work modulo it, so that velarim and revelim are no rotation and
+    // no longer undo each other: above letras a letter shifted past z stays as it is (with 27
+    // and key 1, y and z both become z); below it the letters fold onto the first ones, even
+    // with key 0 (with 10, k becomes a); with 0 or below, nothing moves.
     std::int32_t tamanhoAlfabeto;
 
     // The remainder of valor by a positive modulo, never negative. A modulo of zero or
     // below has no remainder: valor comes back as it is.
-    std::int32_t mod(std::int32_t valor, std::int32_t modulo) const noexcept {
+    [[nodiscard]] constexpr std::int32_t mod(std::int32_t valor,
+                                             std::int32_t modulo) const noexcept {
         if (modulo <= 0) {
             return valor;
         }
@@ -44,30 +56,36 @@ public:
     std::int32_t alfabetoParaSaida(std::int32_t indice) const;
 
     // The alphabet index moved forward (cifrar) or back (decifrar) by the key, modulo
-    // tamanhoAlfabeto; exact for every 32-bit key. With no alphabet (a size of 0 or below)
-    // the index stays.
-    std::int32_t cifrarDS(std::int32_t indice, std::int32_t chave) const noexcept {
+    // tamanhoAlfabeto; exact for every 32-bit key. Any index is taken and reduced first, so the
+    // result is always 0 to tamanhoAlfabeto - 1. With no alphabet (a size of 0 or below) the
+    // index stays.
+    [[nodiscard]] constexpr std::int32_t cifrarDS(std::int32_t indice,
+                                                  std::int32_t chave) const noexcept {
         const std::int32_t n = tamanhoAlfabeto;
         return n <= 0 ? indice : somarMod(mod(indice, n), mod(chave, n), n);
     }
     // Back by the key is forward by n minus it.
-    std::int32_t decifrarDS(std::int32_t indice, std::int32_t chave) const noexcept {
+    [[nodiscard]] constexpr std::int32_t decifrarDS(std::int32_t indice,
+                                                    std::int32_t chave) const noexcept {
         const std::int32_t n = tamanhoAlfabeto;
         return n <= 0 ? indice : somarMod(mod(indice, n), n - mod(chave, n), n);
     }
 
     // One character enciphered or deciphered: letters move by the key, every other code
-    // comes back as it came. For the alphabet of letras, the size the programs use and so the
-    // one expected, the key's step is one expression and each byte one look-up in a table; for
-    // any other size, the shifts themselves.
-    std::int32_t velarim(std::int32_t codigo, std::int32_t chave) const noexcept {
+    // comes back as it came, any int32 among them (a char, signed or not, may be passed as it
+    // is: a byte above 0x7F is no letter either way). For the alphabet of letras, the size the
+    // programs use and so the one expected, the key's step is one expression and each byte one
+    // look-up in a table; for any other size, the shifts themselves.
+    [[nodiscard]] constexpr std::int32_t velarim(std::int32_t codigo,
+                                                 std::int32_t chave) const noexcept {
         if (__builtin_expect(static_cast<long>(tamanhoAlfabeto == letras), 1L) != 0) {
             return trocarByte(codigo, passoEmFrente(chave));
         }
         return eLetra(codigo) ? letraOuCodigo(codigo, cifrarDS(codigo - primeiraLetra, chave))
                               : codigo;
     }
-    std::int32_t revelim(std::int32_t codigo, std::int32_t chave) const noexcept {
+    [[nodiscard]] constexpr std::int32_t revelim(std::int32_t codigo,
+                                                 std::int32_t chave) const noexcept {
         if (__builtin_expect(static_cast<long>(tamanhoAlfabeto == letras), 1L) != 0) {
             return trocarByte(codigo, passoAtras(chave));
         }
@@ -105,7 +123,10 @@ private:
     }
 
     // tabela[p][b]: the byte b, moved p places forward if it is a letter. A constant, so that
-    // velarim and revelim for the alphabet of letras need nothing but the header.
+    // velarim and revelim for the alphabet of letras need nothing but the header. Hidden: each
+    // program or shared object keeps its own copy of it, as of any constant, where g++ would
+    // otherwise make it one symbol for the whole process, and a shared object that uses the
+    // header could then never be unloaded.
     using Tabela = std::array<std::array<std::uint8_t, bytes>, letras>;
     static constexpr Tabela fazerTabela() noexcept {
         Tabela t{};
@@ -120,21 +141,21 @@ private:
         }
         return t;
     }
-    static const Tabela tabela;
+    TROCALHAS_ESCONDIDO static const Tabela tabela;
 
     // The places forward, 0 to letras - 1, that a key moves a letter. One expression each,
     // with no choice in it: the same work whatever the key.
-    static std::int32_t passoEmFrente(std::int32_t chave) noexcept {
+    static constexpr std::int32_t passoEmFrente(std::int32_t chave) noexcept {
         return (chave % letras + letras) % letras;
     }
     // Back by the key is forward by letras minus it.
-    static std::int32_t passoAtras(std::int32_t chave) noexcept {
+    static constexpr std::int32_t passoAtras(std::int32_t chave) noexcept {
         return (letras - chave % letras) % letras;
     }
 
     // A code moved passo places if it is a letter: a code outside a byte is none and comes
     // back as it is; a byte is looked up.
-    static std::int32_t trocarByte(std::int32_t codigo, std::int32_t passo) noexcept {
+    static constexpr std::int32_t trocarByte(std::int32_t codigo, std::int32_t passo) noexcept {
         if (static_cast<std::uint32_t>(codigo) >= bytes) {
             return codigo;
         }
@@ -143,5 +164,7 @@ private:
 };
 
 inline constexpr Trocalhas::Tabela Trocalhas::tabela = Trocalhas::fazerTabela();
+
+#undef TROCALHAS_ESCONDIDO
 
 #endif

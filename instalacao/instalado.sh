@@ -3,8 +3,8 @@
 # instalado.sh ROOT GENERATOR VERSION COMPILER...: checks an installed tree at ROOT (a prefix, or
 # the usr/ of unpacked packages): the programs undo each other, man finds one page for both
 # names, the examples of README and of the manual page print what they show, a consumer of the
-# library builds and enciphers as velarim does, and a shared object built on it loads and
-# enciphers, with each COMPILER after GENERATOR, through find_package(trocalhas) without LTO
+# library builds and enciphers as velarim does, and a shared object built on it loads, enciphers
+# and unloads, with each COMPILER after GENERATOR, through find_package(trocalhas) without LTO
 # and through pkg-config on a plain compiler line, where unoptimised it needs the C library
 # alone.
 set -euo pipefail
@@ -15,10 +15,18 @@ fonte=$(cd "$(dirname "$0")" && pwd)
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 esperado="Oo$(printf '\303\241'), cheud!"
-# Loads the shared object $1 and enciphers x with key 3 through it.
+# Loads the shared object $1, enciphers x with key 3 through it, unloads it, and prints the
+# letter and whether it is gone (a symbol it shares with the whole process would keep it).
 carregar() {
-  python3 -c 'import ctypes, sys
-print(chr(ctypes.CDLL(sys.argv[1]).cifrarLetra(ord("x"), 3)))' "$1"
+  python3 -c 'import ctypes, _ctypes, os, sys
+plugue = ctypes.CDLL(sys.argv[1])
+letra = chr(plugue.cifrarLetra(ord("x"), 3))
+_ctypes.dlclose(plugue._handle)
+try:
+    ctypes.CDLL(sys.argv[1], mode=os.RTLD_NOLOAD | os.RTLD_NOW)
+    print(letra, "still loaded")
+except OSError:
+    print(letra, "unloaded")' "$1"
 }
 
 printf 'Ol\303\241, zebra!\n' > "$pasta/carta"
@@ -68,7 +76,9 @@ for compilador in "$@"; do
   "$compilador" -std=c++17 -shared -fPIC "$fonte/consumidor/plugue.cpp" \
     -o "$pasta/plugue-pc-$nome.so" $(pkg-config --cflags --libs trocalhas)
   for plugue in "$pasta/$nome/plugue.so" "$pasta/plugue-pc-$nome.so"; do
-    [ "$(carregar "$plugue")" = a ] || { echo "$plugue does not encipher x as a"; exit 1; }
+    carregado=$(carregar "$plugue")
+    [ "$carregado" = "a unloaded" ] ||
+      { echo "$plugue: x gave '$carregado', not 'a unloaded'"; exit 1; }
   done
 done
 echo "installed tree at $raiz: programs, manual page and consumers ($*) checked"

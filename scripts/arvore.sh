@@ -28,7 +28,9 @@ ficheiros() {
   [ -n "$lista" ] || { echo "no file to check ($*)" >&2; return 1; }
   echo "$lista"
 }
-fontes() { ficheiros -type f \( -name '*.cpp' -o -name '*.h' \); }
+fontes() { ficheiros -type f \( -name '*.cpp' -o -name '*.h' \) "$@"; }
+# The analysers leave out the one source that is there to be refused by the compiler.
+recusado=(! -path ./tests/descartado.cpp)
 
 case $verificacao in
   licenca)
@@ -50,7 +52,7 @@ case $verificacao in
     echo "formatted: $(wc -l <<< "$lista") files"
     ;;
   cppcheck)
-    lista=$(fontes)
+    lista=$(fontes "${recusado[@]}")
     # From 2.11 on, cppcheck stops following branches early unless told to go all the way, as
     # earlier versions always did.
     profundidade=()
@@ -66,7 +68,7 @@ case $verificacao in
   clang-tidy)
     [ -e "$construcao/compile_commands.json" ] ||
       { echo "no $construcao/compile_commands.json"; exit 1; }
-    lista=$(ficheiros -type f -name '*.cpp')
+    lista=$(ficheiros -type f -name '*.cpp' "${recusado[@]}")
     # Only the findings: what clang-tidy counts of the warnings it does not show, and from 19 on
     # its progress, are notes.
     # shellcheck disable=SC2086

@@ -26,7 +26,27 @@ const std::vector<std::int32_t> chaves = {
     2147483622, -2147483622, 2147483623, -2147483623, maior - 1, maior, menor + 1, menor};
 
 // The true remainder, worked in 64 bits.
-std::int32_t resto(std::int64_t v) { return static_cast<std::int32_t>(((v % 26) + 26) % 26); }
+constexpr std::int32_t resto(std::int64_t v) {
+    return static_cast<std::int32_t>(((v % 26) + 26) % 26);
+}
+
+// Worked out by the compiler: a round trip of every byte, the shifts at the 32-bit ends, and
+// codes outside a byte, which come back as they are.
+constexpr Trocalhas emCompilacao{Trocalhas::letras};
+static_assert(emCompilacao.velarim('x', 3) == 'a' && emCompilacao.revelim('a', 3) == 'x');
+constexpr bool idaEVolta(std::int32_t chave) {
+    for (std::int32_t c = 0; c < 256; ++c) {
+        if (emCompilacao.revelim(emCompilacao.velarim(c, chave), chave) != c) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(idaEVolta(3) && idaEVolta(-3) && idaEVolta(maior) && idaEVolta(menor));
+static_assert(emCompilacao.cifrarDS(25, maior) == resto(25LL + maior));
+static_assert(emCompilacao.decifrarDS(25, menor) == resto(25LL - menor));
+static_assert(emCompilacao.mod(menor, 26) == 2 && emCompilacao.mod(maior, 26) == 23);
+static_assert(emCompilacao.velarim(256 + 'a', 3) == 256 + 'a' && emCompilacao.revelim(-1, 3) == -1);
 
 TEST(Trocalhas, modDevolveORestoNaoNegativo) {
     const struct {

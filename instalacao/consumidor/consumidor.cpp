@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The header's cipher is there at compile time too.
+static_assert(Trocalhas{Trocalhas::letras}.velarim('x', 3) == 'a');
+
 // cppcheck-suppress constParameter ; main takes the arguments as the standard gives them
 int main(int argc, char* argv[]) {
     if (argc != 4) {
@@ -17,8 +20,7 @@ int main(int argc, char* argv[]) {
     if (entrada == nullptr || saida == nullptr) {
         return 2;
     }
-    Trocalhas cifra{};
-    cifra.tamanhoAlfabeto = Trocalhas::letras;
+    const Trocalhas cifra{Trocalhas::letras};
     const auto chave = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
     int c = 0;
     while ((c = getc_unlocked(entrada)) != EOF) {

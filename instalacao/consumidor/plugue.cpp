@@ -4,7 +4,6 @@
 #include <trocalhas.h>
 
 extern "C" int cifrarLetra(int codigo, int chave) {
-    Trocalhas cifra{};
-    cifra.tamanhoAlfabeto = Trocalhas::letras;
+    const Trocalhas cifra{Trocalhas::letras};
     return cifra.velarim(codigo, chave);
 }
