@@ -101,16 +101,33 @@ inline struct stat oQueE(const struct stat& aberto, const char* nome) {
     return dados;
 }
 
-// The message of falha with the name, flushed at once; its status. None when standard output is
-// one of the run's two files, open or not (/dev/stdout named, or the shell's redirection onto
-// one of them), where it would land among the data or in the input: there the exit status
-// alone tells.
+// Whether standard output may be the file f (/dev/stdout named, or the shell's redirection onto
+// it): it is, or it cannot be examined to tell. A message there would land among the data or in
+// the input, so the exit status alone tells.
+inline bool podeSerOEcra(const struct stat& f) {
+    struct stat ecra = {};
+    return fstat(STDOUT_FILENO, &ecra) != 0 || oMesmoFicheiro(ecra, f);
+}
+
+// The usage text, unless standard output may be a file that one of the arguments names.
+inline int usar(const Textos& textos, int argc, char* argv[]) {
+    const int estado = static_cast<int>(Falha::uso);
+    for (int i = 1; i < argc; ++i) {
+        if (podeSerOEcra(oQueE({}, argv[i]))) {
+            return estado;
+        }
+    }
+    calarSigpipe();
+    static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns
+    return estado;
+}
+
+// The message of falha with the name, flushed at once, unless standard output may be one of the
+// run's two files, open or not; its status.
 inline int avisar(const Textos& textos, Falha falha, const char* nome, const Ficheiros& ficheiros) {
     const int estado = static_cast<int>(falha);
-    struct stat ecra = {};
-    if (fstat(STDOUT_FILENO, &ecra) == 0 &&
-        (oMesmoFicheiro(ecra, oQueE(ficheiros.entrada, ficheiros.nomeEntrada)) ||
-         oMesmoFicheiro(ecra, oQueE(ficheiros.saida, ficheiros.nomeSaida)))) {
+    if (podeSerOEcra(oQueE(ficheiros.entrada, ficheiros.nomeEntrada)) ||
+        podeSerOEcra(oQueE(ficheiros.saida, ficheiros.nomeSaida))) {
         return estado;
     }
     calarSigpipe();
@@ -126,8 +143,9 @@ inline void largar(std::FILE* f) { static_cast<void>(std::fclose(f)); }
 
 // Regular files are read and written in blocks of at least 128 KiB: below that the calls, not
 // the bytes, take most of the time. A file whose own block size is larger gets that from the C
-// library already. Terminals, pipes and devices keep its buffering, so that a line typed, or
-// read downstream, comes through at once. One buffer for each stream, for the whole run.
+// library already. Terminals, pipes and devices keep its buffering, which is a line at a time
+// on a terminal: a line typed there comes back at once when the output is a terminal too. One
+// buffer for each stream, for the whole run.
 constexpr std::size_t bloco = std::size_t{128} * 1024;
 using Bloco = char[bloco];
 inline void darBloco(std::FILE* f, const struct stat& dados, Bloco& buffer) {
@@ -140,7 +158,9 @@ inline void darBloco(std::FILE* f, const struct stat& dados, Bloco& buffer) {
 // The output as fopen(nome, "w") gives it (created with the mode the umask leaves, devices and
 // FIFOs as they are), but emptied only once the open file is known not to be the input: the
 // name may point elsewhere by then, the open file cannot; and emptied last, so that nothing
-// is emptied when the run ends with status 3. ficheiros.saida gets what the open file is.
+// is emptied when the run ends with status 3; and only when it holds bytes, since on some
+// filesystems (ext4) truncating even an empty file makes its close write it all back at once.
+// ficheiros.saida gets what the open file is.
 // nullptr when it cannot be opened or is the input.
 inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
     const int fd = open(ficheiros.nomeSaida, O_WRONLY | O_CREAT, 0666);
@@ -158,7 +178,7 @@ inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
         return nullptr;
     }
     darBloco(saida, dados, buffer);
-    if (S_ISREG(dados.st_mode) && ftruncate(fd, 0) != 0) {
+    if (S_ISREG(dados.st_mode) && dados.st_size > 0 && ftruncate(fd, 0) != 0) {
         largar(saida);
         return nullptr;
     }
@@ -171,9 +191,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
     // write fails with EFBIG and is reported like a full disk.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
     if (argc != 4) {
-        calarSigpipe();
-        static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns
-        return static_cast<int>(Falha::uso);
+        return usar(textos, argc, argv);
     }
     Ficheiros ficheiros = {};
     ficheiros.nomeEntrada = argv[1];
@@ -183,6 +201,12 @@ int executar(int argc, char* argv[], const Textos& textos) {
         return avisar(textos, falha, nome, ficheiros);
     };
 
+    // One FIFO named twice: the input's open would wait for ever for a writer, and the run, once
+    // it held the write end, would never see the input end. Told by name, before either opens.
+    const struct stat fifo = oQueE({}, ficheiros.nomeEntrada);
+    if (S_ISFIFO(fifo.st_mode) && oMesmoFicheiro(fifo, oQueE({}, ficheiros.nomeSaida))) {
+        return falhar(Falha::criar, ficheiros.nomeSaida);
+    }
     static Bloco blocoEntrada;
     static Bloco blocoSaida;
     std::FILE* entrada = std::fopen(ficheiros.nomeEntrada, "r");

@@ -4,8 +4,10 @@
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -267,6 +269,21 @@ void escreverNoFifo(const fs::path& caminho, const std::string& texto) {
     }
 }
 
+// In the child, just before the program starts: the program gets tests/falhas.cpp preloaded,
+// which makes the call named fail. Under an emulator the emulator passes it on to the program,
+// so that the emulator itself, a program of this machine, does not load it.
+void falharNoFilho(const char* chamada) {
+    if (setenv("TROCALHAS_FALHA", chamada, 1) != 0 ||
+#ifdef EMULADOR
+        setenv("QEMU_SET_ENV", "LD_PRELOAD=" FALHAS, 1) != 0
+#else
+        setenv("LD_PRELOAD", FALHAS, 1) != 0
+#endif
+    ) {
+        _exit(125);
+    }
+}
+
 // Sets or clears an attribute of a file (chattr +a, +i, -a, -i): as root, on most Linux
 // filesystems, tmpfs among them.
 bool marcar(const fs::path& caminho, int marca, bool ligar) {
@@ -455,19 +472,34 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
     EXPECT_EQ(correr({"simbolica", "3", "e"}).estado, 3);
     EXPECT_EQ(ler(pasta / "e"), "abc");
 
-    // One FIFO, or the pipe that is standard input, named twice: the run would hold the write
-    // end it reads from and never end. It is refused before a byte is read; an alarm ends a run
-    // that is not.
+    // One FIFO, or what standard input is as /dev/stdin, named twice: the run would hold the
+    // write end it reads from and never end, and with no writer the input's open alone would
+    // wait for ever. It is refused at once; an alarm ends a run that is not.
     ASSERT_EQ(mkfifo((pasta / "fifo").c_str(), 0600), 0);
-    for (const std::string nome : {"fifo", "/dev/stdin"}) {
+    const struct {
+        const char* nome;
+        bool escritor;       // another process writes into the FIFO
+        bool entradaNoFifo;  // standard input is the FIFO, else a pipe with a line in it
+    } casos[] = {
+        {"fifo", true, false},
+        {"fifo", false, false},
+        {"/dev/stdin", false, false},
+        {"/dev/stdin", false, true},
+    };
+    for (const auto& caso : casos) {
+        const std::string contexto = caso.nome + std::string(caso.escritor ? ", a writer" : "") +
+                                     (caso.entradaNoFifo ? ", standard input the FIFO" : "");
         std::thread escritor;
-        if (nome == "fifo") {
+        if (caso.escritor) {
             escritor = std::thread([this] { escreverNoFifo(pasta / "fifo", "abc\n"); });
         }
-        const Resultado r = pasta.correr(p.caminho, {nome, "3", nome}, "", [] {
+        const std::string fifo = (pasta / "fifo").string();
+        const Resultado r = pasta.correr(p.caminho, {caso.nome, "3", caso.nome}, "", [&] {
             int tubo[2];
-            if (pipe(tubo) != 0 || write(tubo[1], "abc\n", 4) != 4 || close(tubo[1]) != 0 ||
-                dup2(tubo[0], 0) < 0) {
+            const int entrada = caso.entradaNoFifo ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+            if (caso.entradaNoFifo ? entrada < 0 || dup2(entrada, 0) < 0
+                                   : pipe(tubo) != 0 || write(tubo[1], "abc\n", 4) != 4 ||
+                                         close(tubo[1]) != 0 || dup2(tubo[0], 0) < 0) {
                 _exit(125);
             }
             alarm(10);
@@ -475,9 +507,9 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
         if (escritor.joinable()) {
             escritor.join();
         }
-        EXPECT_EQ(r.sinal, 0) << nome;
-        EXPECT_EQ(r.estado, 3) << nome;
-        EXPECT_EQ(r.saida, p.criar + nome + "\n");
+        EXPECT_EQ(r.sinal, 0) << contexto;
+        EXPECT_EQ(r.estado, 3) << contexto;
+        EXPECT_EQ(r.saida, p.criar + caso.nome + "\n") << contexto;
     }
 }
 
@@ -497,6 +529,88 @@ TEST_P(UmPrograma, saidaQueNaoSeEsvaziaFicaComoEstava) {
     EXPECT_EQ(pread(memoria, bytes, sizeof bytes, 0), 6);
     EXPECT_EQ(std::string(bytes), "antigo");
     close(memoria);
+}
+
+// The output opens but cannot be made ready: its stream cannot be had (fdopen fails), or it
+// cannot be emptied. Status 3, and what it held stays. A new or empty output is never
+// emptied at all, so that a failing ftruncate does not touch it.
+TEST_P(UmPrograma, saidaQueNaoSePreparaFicaComoEstava) {
+    escrever(pasta / "e", "abc");
+    const struct {
+        const char* falha;
+        const char* antes;  // what s holds before the run, or nullptr for no s
+        int estado;
+        std::string depois;
+    } casos[] = {
+        {"fdopen", "antigo", 3, "antigo"},
+        {"fdopen", nullptr, 3, ""},
+        {"ftruncate", "antigo", 3, "antigo"},
+        {"ftruncate", nullptr, 0, rodar("abc", 3 * p.sentido)},
+        {"ftruncate", "", 0, rodar("abc", 3 * p.sentido)},
+    };
+    for (const auto& caso : casos) {
+        const std::string contexto =
+            caso.falha + std::string(caso.antes == nullptr ? ", new output" : ", output held ") +
+            (caso.antes == nullptr ? "" : "'" + std::string(caso.antes) + "'");
+        fs::remove(pasta / "s");
+        if (caso.antes != nullptr) {
+            escrever(pasta / "s", caso.antes);
+        }
+        const Resultado r =
+            pasta.correr(p.caminho, {"e", "3", "s"}, "", [&] { falharNoFilho(caso.falha); });
+        EXPECT_EQ(r.sinal, 0) << contexto;
+        EXPECT_EQ(r.estado, caso.estado) << contexto;
+        EXPECT_EQ(r.saida, caso.estado == 0 ? "" : p.criar + "s\n") << contexto;
+        EXPECT_EQ(ler(pasta / "s"), caso.depois) << contexto;
+    }
+}
+
+// Two files with the same inode number on two filesystems are two files: the second is the
+// output. Two new tmpfs mounts, in a mount namespace of the run's own, give their first files
+// the same number.
+TEST_P(UmPrograma, oMesmoInodeNoutroSistemaEOutroFicheiro) {
+    fs::create_directory(pasta / "um");
+    fs::create_directory(pasta / "outro");
+    // The topmost folder of the filesystem that holds the test's folder: made private, so that
+    // nothing mounted under it shows outside the namespace.
+    fs::path topo = pasta.caminho();
+    struct stat dados = {};
+    struct stat acima = {};
+    while (topo.has_relative_path() && stat(topo.c_str(), &dados) == 0 &&
+           stat(topo.parent_path().c_str(), &acima) == 0 && acima.st_dev == dados.st_dev) {
+        topo = topo.parent_path();
+    }
+    constexpr int semMontagem = 124;
+    constexpr int outrosNumeros = 123;
+    const Resultado r = pasta.correr(p.caminho, {"um/e", "3", "outro/s"}, "", [&] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, topo.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "um", "tmpfs", 0, nullptr) != 0 ||
+            mount("tmpfs", "outro", "tmpfs", 0, nullptr) != 0) {
+            _exit(semMontagem);
+        }
+        const int e = open("um/e", O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const int s = open("outro/s", O_WRONLY | O_CREAT | O_EXCL, 0600);
+        struct stat de = {};
+        struct stat ds = {};
+        if (e < 0 || s < 0 || write(e, "abc", 3) != 3 || fstat(e, &de) != 0 || fstat(s, &ds) != 0 ||
+            close(e) != 0 || close(s) != 0) {
+            _exit(125);
+        }
+        if (de.st_ino != ds.st_ino || de.st_dev == ds.st_dev) {
+            _exit(outrosNumeros);
+        }
+    });
+    if (r.estado == semMontagem) {
+        GTEST_SKIP() << "no mount namespace with two tmpfs mounts can be had here (as root, "
+                        "outside a chroot of a folder that is no mount point, it can)";
+    }
+    if (r.estado == outrosNumeros) {
+        GTEST_SKIP() << "this kernel gives the first files of two tmpfs mounts different inode "
+                        "numbers";
+    }
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.saida, "");
 }
 
 // An input that cannot be opened for writing (immutable, or read-only to a user that is not
@@ -625,6 +739,7 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
         nenhuma,
         entradaIlegivel,  // e cannot be read by the run
         saidaFechada,     // s cannot be opened for writing, though >> onto it can
+        ecraIlegivel,     // fstat of standard output fails (an I/O error, a FUSE filesystem)
     };
     const struct {
         std::vector<std::string> argumentos;
@@ -648,6 +763,13 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
         {{"pasta", "3", "/dev/stdout"}, "s", acrescentar, nenhuma, 0, 2, texto, "antigo", "antigo"},
         {{"e", "3", "s"}, "e", acrescentar, entradaIlegivel, 0, 2, texto, "antigo", texto},
         {{"e", "3", "s"}, "s", acrescentar, saidaFechada, 0, 3, texto, "antigo", "antigo"},
+        // Standard output that cannot be examined may be either file.
+        {{"e", "3", "/dev/full"}, "e", acrescentar, ecraIlegivel, 0, 5, texto, "antigo", texto},
+        {{"nao-existe", "3", "s"}, "s", acrescentar, ecraIlegivel, 0, 2, texto, "antigo", "antigo"},
+        // Too few or too many arguments: no usage text into a file that one of them names.
+        {{"e", "3"}, "e", acrescentar, nenhuma, 0, 1, texto, "antigo", texto},
+        {{"e", "3", "s", "x"}, "s", acrescentar, nenhuma, 0, 1, texto, "antigo", "antigo"},
+        {{"tubo"}, "tubo", O_WRONLY, nenhuma, 0, 1, texto, "antigo", ""},
         // A pipe: the reader gets no message among the data.
         {{"/proc/self/mem", "3", "/dev/stdout"},
          "tubo",
@@ -669,6 +791,7 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
          "antigo",
          p.abrir + "nao-existe\n"},
         {{"e", "3", "e"}, "outro", acrescentar, nenhuma, 0, 3, texto, "antigo", p.criar + "e\n"},
+        {{"e", "3"}, "outro", acrescentar, nenhuma, 0, 1, texto, "antigo", p.uso},
     };
     for (const auto& caso : casos) {
         escrever(pasta / "e", texto);
@@ -688,6 +811,9 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
             ASSERT_TRUE(marcar(pasta / "s", FS_APPEND_FL, true)) << "chattr +a";
         }
         const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&] {
+            if (caso.condicao == ecraIlegivel) {
+                falharNoFilho("fstat");
+            }
             const int fd = open(ecra.c_str(), caso.modo);
             const rlimit l{caso.limite, caso.limite};
             if (fd < 0 || dup2(fd, 1) < 0 || close(fd) != 0 ||
@@ -715,8 +841,11 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
         const char* redirecao = caso.modo == acrescentar ? " >> "
                                 : caso.modo == porCima   ? " 1<> "
                                                          : " > ";
-        const std::string contexto =
-            caso.argumentos[0] + " " + caso.argumentos[2] + redirecao + caso.ecra;
+        std::string contexto;
+        for (const std::string& argumento : caso.argumentos) {
+            contexto += argumento + " ";
+        }
+        contexto += redirecao + std::string(caso.ecra);
         EXPECT_EQ(r.estado, caso.estado) << contexto;
         EXPECT_EQ(r.saida, "") << contexto;
         EXPECT_TRUE(ler(pasta / "e") == caso.e) << contexto << ": the input changed";

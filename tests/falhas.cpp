@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Preloaded into a program by the programs' tests, to make the one call fail that
+// TROCALHAS_FALHA names, with EIO or no stream: "fstat" (of standard output alone), "fdopen" or
+// "ftruncate". Every other call goes to the C library as it is. No system header declares
+// these here, so that each may be defined by every name a program can call it by: 64-bit file
+// offsets and 64-bit time give them other names on 32-bit systems.
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool falhar(const char* chamada) {
+    const char* falha = std::getenv("TROCALHAS_FALHA");
+    return falha != nullptr && std::strcmp(falha, chamada) == 0;
+}
+
+// The C library's own function of that name.
+template <typename Funcao>
+Funcao original(const char* nome) {
+    return reinterpret_cast<Funcao>(dlsym(RTLD_NEXT, nome));
+}
+
+int examinar(const char* nome, int fd, void* dados) {
+    if (fd == 1 && falhar("fstat")) {
+        errno = EIO;
+        return -1;
+    }
+    return original<int (*)(int, void*)>(nome)(fd, dados);
+}
+
+template <typename Tamanho>
+int encurtar(const char* nome, int fd, Tamanho tamanho) {
+    if (falhar("ftruncate")) {
+        errno = EIO;
+        return -1;
+    }
+    return original<int (*)(int, Tamanho)>(nome)(fd, tamanho);
+}
+
+}  // namespace
+
+extern "C" {
+int fstat(int fd, void* dados);
+int fstat64(int fd, void* dados);
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the C library's name
+int __fstat64_time64(int fd, void* dados);
+int ftruncate(int fd, long tamanho);
+int ftruncate64(int fd, std::int64_t tamanho);
+void* fdopen(int fd, const char* modo);
+
+int fstat(int fd, void* dados) { return examinar("fstat", fd, dados); }
+int fstat64(int fd, void* dados) { return examinar("fstat64", fd, dados); }
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+int __fstat64_time64(int fd, void* dados) { return examinar("__fstat64_time64", fd, dados); }
+int ftruncate(int fd, long tamanho) { return encurtar("ftruncate", fd, tamanho); }
+int ftruncate64(int fd, std::int64_t tamanho) { return encurtar("ftruncate64", fd, tamanho); }
+void* fdopen(int fd, const char* modo) {
+    if (falhar("fdopen")) {
+        errno = EIO;
+        return nullptr;
+    }
+    return original<void* (*)(int, const char*)>("fdopen")(fd, modo);
+}
+}
