@@ -7,12 +7,16 @@ someone else's (instalacao/consumidor) against that build's installed library wi
 checks that every program gives what tr gives with the same rotation; counts with callgrind
 the instructions a byte of each program over the floor (bench/copia of the same build: the
 same stream loop without the cipher) for the keys 3, -3 and the 32-bit ends; times every
-command over several rounds, in an order that turns each round; and prints one row a build:
-instructions over the floor, median wall time over the floor's and over tr's, and the peak
-resident size for a 1 MiB file and a file of the full size. Then a run on a small file, where a
-run's cost is its start: callgrind's count of the whole process (the dynamic loader included)
-and runs a second, for each build's programs and its empty program (bench/vazio, built the same
-way), and for tr and cat.
+command over several rounds, in an order that turns each round, each writing a new output
+and then each writing an existing one again; and prints one row a build: instructions over the
+floor and the peak resident size for a 1 MiB file and a file of the full size; then, for a new
+and for an existing output, median wall time over tr's and over the floor's. Then a run on a
+small file, where a run's cost is its start: callgrind's count of the whole process (the
+dynamic loader included) and runs a second, for each build's programs and its empty program
+(bench/vazio, built the same way), and for tr and cat. With --varrer, how the time grows with
+the size: files of 4 bytes to the size given, in powers of 4, and with --grafico that drawn on
+log-log axes as SVG (python3-matplotlib). The files are in the first build folder, on its
+filesystem, unless --pasta names another place (a tmpfs, say); the filesystem is named.
 """
 import argparse
 import os
@@ -201,6 +205,56 @@ def pico_residente(programa, entrada, saida):
     return int(r.stderr.strip().splitlines()[-1])
 
 
+def varrer(construcoes, pasta, maximo, rondas):
+    """Median wall seconds of each command on text files of 4 bytes to maximo, in powers of 4:
+    {size: {name: seconds}}, each command writing a new output."""
+    tempos, tamanho = {}, 4
+    saida = os.path.join(pasta, "varrer-saida")
+    while tamanho <= maximo:
+        entrada = os.path.join(pasta, "varrer")
+        fazer_texto(entrada, tamanho)
+        comandos = do_sistema(entrada)
+        for c in construcoes:
+            for programa in ("velarim", "revelim", "floor"):
+                comandos.append(((c.nome, programa), [c.programas[programa], entrada, str(CHAVE),
+                                                      saida], None))
+        # A small file's run is a few milliseconds: many make a round.
+        vezes = max(1, min(50, (16 * MIB) // (tamanho * 64)))
+        tempos[tamanho] = cronometrar(comandos, saida, rondas, vezes)
+        tamanho *= 4
+    return tempos
+
+
+def rotulo(nome):
+    return nome if isinstance(nome, str) else f"{nome[1]} ({nome[0]})"
+
+
+def desenhar(tempos, caminho, titulo):
+    """The sweep as an SVG of time against size, both logarithmic."""
+    import matplotlib
+    matplotlib.use("svg")
+    import matplotlib.pyplot as plt
+    tamanhos = sorted(tempos)
+    figura, eixos = plt.subplots(figsize=(8, 5.5))
+    for nome in tempos[tamanhos[0]]:
+        eixos.plot(tamanhos, [tempos[t][nome] for t in tamanhos], marker="o", markersize=3,
+                   label=rotulo(nome))
+    eixos.set_xscale("log", base=2)
+    eixos.set_yscale("log")
+    eixos.set_xlabel("input size, bytes")
+    eixos.set_ylabel("median wall time of a run, seconds")
+    eixos.set_title(titulo, fontsize=10)
+    eixos.grid(True, which="major", alpha=0.4)
+    eixos.legend(fontsize=8)
+    figura.tight_layout()
+    plt.rcParams["svg.hashsalt"] = "trocalhas"
+    figura.savefig(caminho, format="svg", metadata={"Date": None})
+    with open(caminho, encoding="utf-8") as f:
+        linhas = f.read().split("\n", 1)
+    with open(caminho, "w", encoding="utf-8") as f:
+        f.write(linhas[0] + "\n<!-- SPDX-License-Identifier: MIT -->\n" + linhas[1])
+
+
 def main():
     argumentos = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     argumentos.add_argument("--construcao", action="append", metavar="[NAME=]FOLDER",
@@ -208,13 +262,24 @@ def main():
                                  "(default: build/release)")
     argumentos.add_argument("--mib", type=int, default=64, help="size of each timed file in MiB")
     argumentos.add_argument("--rondas", type=int, default=7, help="timed rounds")
-    argumentos.add_argument("--pasta", default=None, help="folder for the files (default: a new one in /tmp)")
-    argumentos.add_argument("--sobrescrever", action="store_true",
-                            help="each command overwrites the output the last one wrote")
+    argumentos.add_argument("--pasta", default=None,
+                            help="folder for the files (default: the first build folder)")
+    argumentos.add_argument("--varrer", type=float, metavar="MIB", default=0,
+                            help="also time files of 4 bytes up to MIB MiB, in powers of 4")
+    argumentos.add_argument("--grafico", metavar="FILE.svg",
+                            help="with --varrer, draw it into FILE.svg (needs python3-matplotlib)")
     a = argumentos.parse_args()
     construcoes = [Construcao(c) for c in a.construcao or ["build/release"]]
 
-    pasta = tempfile.mkdtemp(prefix="trocalhas-bench-", dir=a.pasta)
+    pasta = tempfile.mkdtemp(prefix="trocalhas-bench-",
+                             dir=os.path.abspath(a.pasta or construcoes[0].pasta))
+    # df names the filesystem from the mount table; in a chroot that cannot see its mount, stat
+    # names its kind (ext2/ext3 for ext4 too).
+    sistema = subprocess.run(["df", "--output=fstype", pasta], check=True, capture_output=True,
+                             text=True).stdout.split()[-1]
+    if sistema == "-":
+        sistema = subprocess.run(["stat", "-f", "-c", "%T", pasta], check=True,
+                                 capture_output=True, text=True).stdout.strip()
     try:
         tamanho = a.mib * MIB
         ficheiros = {"text": os.path.join(pasta, "texto"), "random": os.path.join(pasta, "aleatorio")}
@@ -239,12 +304,15 @@ def main():
 
         saida = os.path.join(pasta, "saida")
         tempos = {}
+        modos = {"new": False, "existing": True}
         for tipo, entrada in ficheiros.items():
             comandos = do_sistema(entrada)
             for c in construcoes:
                 for programa, caminho in c.programas.items():
                     comandos.append(((c.nome, programa), [caminho, entrada, str(CHAVE), saida], None))
-            tempos[tipo] = cronometrar(comandos, saida, a.rondas, sobrescrever=a.sobrescrever)
+            for modo, sobrescrever in modos.items():
+                tempos[(tipo, modo)] = cronometrar(comandos, saida, a.rondas,
+                                                   sobrescrever=sobrescrever)
 
         pequeno = os.path.join(pasta, "pequeno")
         escrever_repetido(pequeno, conteudo(ficheiros["text"])[:MIB], MIB)
@@ -252,39 +320,38 @@ def main():
                               for p in ("velarim", "revelim") for f in (pequeno, ficheiros["text"])]
                      for c in construcoes}
 
-        modo = "each overwriting the last output" if a.sobrescrever else "each writing a new file"
-        print(f"Instructions a byte over the floor: callgrind, 4 MiB of text, an empty input's "
-              f"count taken off, keys {', '.join(map(str, CHAVES))} (one figure when all agree). "
-              f"Wall: {a.mib} MiB files, key {CHAVE}, median of {a.rondas} rounds, {modo}; "
-              f"velarim and revelim over the floor. Peak RSS: velarim and revelim, 1 MiB and "
-              f"{a.mib} MiB.\n")
+        print(f"Files on {sistema}. Instructions a byte over the floor: callgrind, 4 MiB of text, "
+              f"an empty input's count taken off, keys {', '.join(map(str, CHAVES))} (one figure "
+              f"when all agree). Peak RSS: velarim and revelim, 1 MiB and {a.mib} MiB.\n")
         print("| build | floor instr/byte | velarim | revelim | outside program (velarim) "
-              "| wall / floor, text | wall / floor, random "
               f"| peak RSS KiB, 1 / {a.mib} MiB |")
-        print("|---|---|---|---|---|---|---|---|")
+        print("|---|---|---|---|---|---|")
         for c in construcoes:
             n = acima[c.nome]
-            celulas = [f"{n['floor']:.1f}", n["velarim"], n["revelim"], n["outside"]]
-            for tipo in ficheiros:
-                m = tempos[tipo]
-                celulas.append(", ".join(f"{m[(c.nome, p)] / m[(c.nome, 'floor')]:.2f}"
-                                         for p in ("velarim", "revelim")))
             v1, vn, r1, rn = residente[c.nome]
-            celulas.append(f"{v1} / {vn}, {r1} / {rn}")
+            celulas = [f"{n['floor']:.1f}", n["velarim"], n["revelim"], n["outside"],
+                       f"{v1} / {vn}, {r1} / {rn}"]
             print(f"| {c.nome} | " + " | ".join(celulas) + " |")
 
-        print(f"\nA {a.mib} MiB file: median wall time over tr's ({modo}; tr: text "
-              f"{tempos['text']['tr']:.3f} s, random {tempos['random']['tr']:.3f} s).\n")
-        print("| build | velarim, text | revelim, text | floor, text | cat, text "
+        tr_s = ", ".join(f"{tipo} {modo} {tempos[(tipo, modo)]['tr']:.3f} s"
+                         for tipo in ficheiros for modo in modos)
+        print(f"\nA {a.mib} MiB file on {sistema}, key {CHAVE}, median of {a.rondas} rounds: wall "
+              f"time over tr's, and for velarim and revelim over the floor's after the slash; a "
+              f"new output (removed before each run) and an existing one (the last run's, written "
+              f"again). tr: {tr_s}.\n")
+        print("| build | output | velarim, text | revelim, text | floor, text | cat, text "
               "| velarim, random | revelim, random | floor, random | cat, random |")
-        print("|---|---|---|---|---|---|---|---|---|")
+        print("|---|---|---|---|---|---|---|---|---|---|")
         for c in construcoes:
-            celulas = []
-            for tipo in ficheiros:
-                m = tempos[tipo]
-                celulas += [f"{m[(c.nome, p)] / m['tr']:.2f}" for p in ("velarim", "revelim", "floor")]
-                celulas.append(f"{m['cat'] / m['tr']:.2f}")
-            print(f"| {c.nome} | " + " | ".join(celulas) + " |")
+            for modo in modos:
+                celulas = []
+                for tipo in ficheiros:
+                    m = tempos[(tipo, modo)]
+                    chao = m[(c.nome, "floor")]
+                    celulas += [f"{m[(c.nome, p)] / m['tr']:.2f} / {m[(c.nome, p)] / chao:.2f}"
+                                for p in ("velarim", "revelim")]
+                    celulas += [f"{chao / m['tr']:.2f}", f"{m['cat'] / m['tr']:.2f}"]
+                print(f"| {c.nome} | {modo} | " + " | ".join(celulas) + " |")
 
         contas, segundo = arranque_pequeno(construcoes, pasta, a.rondas)
         print(f"\nA run on a 12-byte file: callgrind's count of the whole process, dynamic loader "
@@ -303,6 +370,19 @@ def main():
             celulas.append(", ".join(f"{segundo[(c.nome, p)]:.0f}"
                                      for p in ("empty", "velarim", "revelim")))
             print(f"| {c.nome} | " + " | ".join(celulas) + " |")
+
+        if a.varrer:
+            varrido = varrer(construcoes, pasta, int(a.varrer * MIB), a.rondas)
+            nomes = list(varrido[4])
+            print(f"\nMedian wall seconds of a run against the size of a text file on {sistema}, "
+                  f"key {CHAVE}, each run writing a new output ({a.rondas} rounds):\n")
+            print("| bytes | " + " | ".join(rotulo(n) for n in nomes) + " |")
+            print("|---" * (len(nomes) + 1) + "|")
+            for tamanho, m in varrido.items():
+                print(f"| {tamanho:,} | " + " | ".join(f"{m[n]:.4g}" for n in nomes) + " |")
+            if a.grafico:
+                desenhar(varrido, a.grafico, f"velarim, revelim, the floor, tr and cat on "
+                         f"{sistema}: median wall time of a run")
     finally:
         shutil.rmtree(pasta)
 
