@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# instalado.sh ROOT GENERATOR VERSION COMPILER...: checks an installed tree at ROOT (a prefix, or
-# the usr/ of unpacked packages): the programs undo each other, man finds one page for both
-# names, the examples of README and of the manual page print what they show, a consumer of the
-# library builds and enciphers as velarim does, and a shared object built on it loads, enciphers
-# and unloads, with each COMPILER after GENERATOR, through find_package(trocalhas) without LTO
-# and through pkg-config on a plain compiler line, where unoptimised it needs the C library
-# alone.
+# instalado.sh ROOT GENERATOR VERSION COMPILER...: checks an installed tree at ROOT (a prefix,
+# the usr/ of unpacked packages, or /usr): the programs undo each other and give status 2 and 3
+# on a missing input and on the same file twice, man finds one page for both names, the
+# examples of README, of the reference and of the manual page print what they show, a consumer
+# of the library builds and enciphers as velarim does, and a shared object built on it loads,
+# enciphers and unloads, with each COMPILER after GENERATOR, through find_package(trocalhas)
+# without LTO and through pkg-config on a plain compiler line, where unoptimised it needs the C
+# library alone.
 set -euo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 ROOT GENERATOR VERSION COMPILER..." >&2; exit 2; }
 raiz=$1 gerador=$2 versao=$3
@@ -34,6 +35,17 @@ printf 'Ol\303\241, zebra!\n' > "$pasta/carta"
 "$raiz/bin/revelim" "$pasta/cifrada" 3 "$pasta/decifrada"
 [ "$(cat "$pasta/cifrada")" = "$esperado" ]
 cmp "$pasta/carta" "$pasta/decifrada"
+# A missing input is status 2, the same file named twice status 3, and it stays as it was.
+for programa in velarim revelim; do
+  estado=0
+  "$raiz/bin/$programa" "$pasta/nao-existe" 3 "$pasta/nova" >/dev/null || estado=$?
+  [ "$estado" -eq 2 ] && [ ! -e "$pasta/nova" ] ||
+    { echo "$programa: status $estado on a missing input, not 2"; exit 1; }
+  estado=0
+  "$raiz/bin/$programa" "$pasta/carta" 3 "$pasta/carta" >/dev/null || estado=$?
+  [ "$estado" -eq 3 ] && cmp "$pasta/carta" "$pasta/decifrada" ||
+    { echo "$programa: status $estado on the same file twice, not 3"; exit 1; }
+done
 
 # One page for both names; revelim's is a link to it.
 for nome in velarim revelim; do
@@ -43,7 +55,7 @@ for nome in velarim revelim; do
   [[ $pagina == *"trocalhas $versao"* ]]
 done
 
-pc=$(find "$raiz" -name trocalhas.pc)
+pc=$(find "$raiz/lib" -name trocalhas.pc)
 [ -n "$pc" ] || { echo "no trocalhas.pc under $raiz"; exit 1; }
 # Unpacked somewhere else than the prefix it names (/usr, for the packages), the file is read
 # from a copy that names where it is.
@@ -54,9 +66,9 @@ if ! grep -qx "prefix=$raiz" "$pc"; then
 fi
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
-# The examples of README and of the manual page, with these programs and this library.
+# The examples of README, the reference and the manual page, with these programs and library.
 PATH="$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" "$fonte/../README.md" \
-  "$raiz/share/man/man1/velarim.1.gz"
+  "$fonte/../docs/referencia.md" "$raiz/share/man/man1/velarim.1.gz"
 for compilador in "$@"; do
   nome=$(basename "$compilador")
   cmake -S "$fonte/consumidor" -B "$pasta/$nome" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \

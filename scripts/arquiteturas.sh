@@ -10,6 +10,13 @@
 # failed. Run as root; MINUTOS bounds the run in the root (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Outside the root, as root, what this needs comes first: cmake reads the architectures.
+if [ "${1:-}" != --uma ] && [ "${1:-}" != --na-raiz ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
+  . scripts/pacotes.sh
+  . scripts/raizes.sh
+  garantirPacotes mmdebstrap git util-linux cmake
+fi
 # The architectures and their triplets, as the toolchain file knows them.
 declare -A triplos=()
 todas=()
@@ -75,11 +82,6 @@ for arquitetura in "${arquiteturas[@]}"; do
   [ -n "${triplos[$arquitetura]:-}" ] ||
     { echo "usage: $0 [ARCHITECTURE...], of: ${todas[*]}" >&2; exit 2; }
 done
-[ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
-. scripts/pacotes.sh
-. scripts/raizes.sh
-garantirPacotes mmdebstrap git util-linux cmake
-
 inicio=$SECONDS
 pacotes=(cmake ninja-build googletest qemu-user)
 for arquitetura in "${arquiteturas[@]}"; do

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# README's commands, and a maintainer's packaging, on a new Debian machine of the release
+# README and the reference as a new user follows them, on new Debian machines of the release
 # named ($1: bookworm, trixie): makes a minbase root of it, puts the committed tree in it, and
-# runs there, as root, each command as README writes it, each in a copy of the new root of its
-# own: the build command, then the programs it built; the test command; the package command,
-# then the programs it installed; and a maintainer's plain dh packaging, Build-Depends of
-# debhelper, cmake and GoogleTest alone, made by dpkg-buildpackage under the nocheck profile
-# without GoogleTest and then with it and its tests, lintian over each. Fails when any of that
-# fails.
-# Run as root; MINUTOS bounds each command (60 by default).
+# runs there, as root, each in a copy of the new root of its own:
+# - the test command (README's second sh block);
+# - every other sh block of README.md and docs/referencia.md, in order, as written (but
+#   scripts/arquiteturas.sh, which makes roots of its own and which CI runs apart); the programs
+#   the build command built and those the package command installed; then README's examples,
+#   which must leave the tree as it was;
+# - a maintainer's plain dh packaging, Build-Depends of debhelper, cmake and GoogleTest alone,
+#   made by dpkg-buildpackage under the nocheck profile without GoogleTest and then with it and
+#   its tests, lintian over each.
+# Fails when any of that fails. Run as root; MINUTOS bounds each command (60 by default).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE (bookworm, trixie, ...)" >&2; exit 2; }
 versao=$1
@@ -18,20 +21,21 @@ cd "$(dirname "$0")/.."
 . scripts/raizes.sh
 garantirPacotes mmdebstrap git util-linux python3
 
-# README's commands: the build command, the test command and the package command.
-comandos=()
-mapfile -t comandos < <(python3 tests/exemplos.py --comandos README.md)
-[ ${#comandos[@]} -eq 3 ] || exit 1
+# Every sh block, in order: README's first three are the build, test and package commands.
+blocos=()
+mapfile -d '' -t blocos < <(python3 tests/exemplos.py --blocos README.md docs/referencia.md)
+[ ${#blocos[@]} -ge 3 ] || exit 1
 
 trabalho=$(mktemp -d /var/tmp/raiz-"$versao".XXXXXX)
 trap 'rm -rf --one-file-system "$trabalho"' EXIT
 novaRaiz "$versao" "$trabalho/nova"
-for copia in construir pacotes mantenedor; do
+for copia in leitor mantenedor; do
   cp -a "$trabalho/nova" "$trabalho/$copia"
 done
 
 emCada() {
-  echo "== $(basename "$1") root of $versao: $2"
+  echo "== $(basename "$1") root of $versao:"
+  sed 's/^/   /' <<< "$2"
   naRaiz "$@"
 }
 # The programs as a user runs them: PREFIX is where they are.
@@ -40,12 +44,25 @@ programas='printf "abc xyz\n" > /tmp/carta
   "$PREFIXO"revelim /tmp/cifrada 3 /tmp/decifrada
   test "$(cat /tmp/cifrada)" = "def abc" && cmp /tmp/carta /tmp/decifrada
   echo "the programs at ${PREFIXO:-the PATH}: abc xyz -> def abc -> abc xyz"'
+# The tree's files, but for the build folder, which git ignores.
+arvore='find . -path ./build -prune -o -print | sort'
 inicio=$SECONDS
-emCada "$trabalho/construir" "${comandos[0]}"
-emCada "$trabalho/construir" "PREFIXO=build/programas/; $programas"
-emCada "$trabalho/nova" "${comandos[1]}"
-emCada "$trabalho/pacotes" "${comandos[2]}"
-emCada "$trabalho/pacotes" "PREFIXO=; $programas"
+emCada "$trabalho/nova" "${blocos[1]}"
+emCada "$trabalho/leitor" "$arvore > /root/arvore-antes"
+for i in "${!blocos[@]}"; do
+  bloco=${blocos[$i]}
+  if [ "$i" -eq 1 ] || [[ $bloco == *scripts/arquiteturas.sh* ]]; then
+    continue
+  fi
+  emCada "$trabalho/leitor" "$bloco"
+  case $i in
+    0) emCada "$trabalho/leitor" "PREFIXO=build/programas/; $programas" ;;
+    2) emCada "$trabalho/leitor" "PREFIXO=; $programas" ;;
+  esac
+done
+# README's examples as a reader copies them, from the tree, with the installed packages.
+emCada "$trabalho/leitor" "python3 tests/exemplos.py --aqui README.md docs/referencia.md
+  $arvore | diff /root/arvore-antes - && echo 'the examples left the tree as it was'"
 # A maintainer's own plain packaging: dh with CMake, nothing overridden, and Build-Depends of
 # debhelper, cmake and GoogleTest alone. Made first under the nocheck profile, without
 # GoogleTest, then with it and its tests.
@@ -68,5 +85,5 @@ Build-Depends: debhelper-compat (= 13), cmake, libgtest-dev <!nocheck>
   DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b
   lintian --fail-on error,warning ../*.deb
   ls ../*.deb'
-echo "raiz.sh: README's commands and a maintainer's plain packaging passed on new $versao" \
-  "roots in $((SECONDS - inicio)) s"
+echo "raiz.sh: README, the reference and a maintainer's plain packaging passed on new" \
+  "$versao roots in $((SECONDS - inicio)) s"

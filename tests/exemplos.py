@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs the examples of README.md and of the manual page as a reader who copies them in order
-would, in one bash session in a new folder, and compares what each command prints with what
-the page shows.
+"""Runs the examples of README.md, of the other Markdown pages named and of the manual page as
+a reader who copies them in order would, in one bash session, and compares what each command
+prints with what the page shows.
 
-README: in every ```console block, a line that starts with "$ " is a command and the lines up
+Markdown: in every ```console block, a line that starts with "$ " is a command and the lines up
 to the next command are what it prints (standard output and standard error, as a terminal
 shows them); a ```cpp block is saved under the name `NAME.cpp` that the line before it gives.
 Manual page: the commands and output of its EXEMPLO section, as man shows it.
 
-Usage: exemplos.py README.md [MANUAL_PAGE]; the programs and pkg-config come from the PATH
-and PKG_CONFIG_PATH given. Fails when a page has no example, or any output differs.
+Usage: exemplos.py [--aqui] README.md [PAGE.md...] [MANUAL_PAGE]; the programs and pkg-config
+come from the PATH and PKG_CONFIG_PATH given. The session starts in a new folder, or with
+--aqui in this one, as a reader's would. Fails when README or the manual page has no example,
+or any output differs.
 
-exemplos.py --comandos README.md prints README's commands, its first three ```sh blocks (the
-build, test and package commands), each on one line (its lines joined by "; "), for a script
-that runs them as written.
+exemplos.py --blocos README.md [PAGE.md...] prints every ```sh block of the pages, in order,
+each as it stands and followed by a NUL byte, for a script that runs them as written. README's
+first three are the build, test and package commands.
 """
 import os
 import re
@@ -48,14 +50,9 @@ def passos_do_readme(texto):
     return passos
 
 
-def comandos_do_readme(texto):
-    """README's first three sh blocks, each as one line."""
-    blocos = re.findall(r"^```sh\n(.*?)^```$", texto, re.M | re.S)[:3]
-    comandos = ["; ".join(linha for linha in bloco.splitlines() if linha.strip())
-                for bloco in blocos]
-    if len(comandos) != 3 or not all(comandos):
-        sys.exit("README.md has not three sh blocks: the build, test and package commands")
-    return comandos
+def blocos_sh(texto):
+    """The page's sh blocks, each as it stands."""
+    return re.findall(r"^```sh\n(.*?)^```$", texto, re.M | re.S)
 
 
 def linhas_do_manual(caminho):
@@ -88,9 +85,10 @@ def separar(linhas):
     return exemplos
 
 
-def correr(passos):
-    """Runs the steps, in order, in one bash session in a new folder: a (name, text) step
-    saves a file, a (command, shown) step runs the command. What each command printed."""
+def correr(passos, aqui):
+    """Runs the steps, in order, in one bash session in a new folder, or in this one: a (name,
+    text) step saves a file, a (command, shown) step runs the command. What each command
+    printed."""
     marca = "@@exemplo-feito@@"
     guiao = ["exec 2>&1"]
     comandos = 0
@@ -101,10 +99,12 @@ def correr(passos):
             guiao += [primeiro, f"printf '\\n%s\\n' '{marca}'"]
             comandos += 1
     with tempfile.TemporaryDirectory() as pasta:
-        with open(os.path.join(pasta, ".sessao"), "w", encoding="utf-8") as f:
+        sessao = os.path.join(pasta, ".sessao")
+        with open(sessao, "w", encoding="utf-8") as f:
             f.write("\n".join(guiao) + "\n")
-        saida = subprocess.run(["bash", ".sessao"], cwd=pasta, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, check=False).stdout
+        saida = subprocess.run(["bash", sessao], cwd=None if aqui else pasta,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               check=False).stdout
     partes = saida.split(f"\n{marca}\n".encode())
     if len(partes) != comandos + 1:
         sys.exit(f"the session ended after {len(partes) - 1} of {comandos} commands:\n"
@@ -112,13 +112,11 @@ def correr(passos):
     return [parte.decode("utf-8", errors="replace").splitlines() for parte in partes[:-1]]
 
 
-def comparar(origem, passos):
+def comparar(origem, passos, aqui):
     """How many commands printed other than shown, each told."""
     exemplos = [passo for passo in passos if not isinstance(passo[1], str)]
-    if not exemplos:
-        sys.exit(f"{origem}: no example to run")
     erros = 0
-    for (comando, mostrado), impresso in zip(exemplos, correr(passos)):
+    for (comando, mostrado), impresso in zip(exemplos, correr(passos, aqui)):
         if impresso != mostrado:
             erros += 1
             print(f"{origem}: $ {comando}\n  shown:   {mostrado!r}\n  printed: {impresso!r}")
@@ -126,16 +124,34 @@ def comparar(origem, passos):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--comandos":
-        with open(sys.argv[2], encoding="utf-8") as f:
-            print("\n".join(comandos_do_readme(f.read())))
+    argumentos = sys.argv[1:]
+    if argumentos[:1] == ["--blocos"] and len(argumentos) > 1:
+        blocos = []
+        for pagina in argumentos[1:]:
+            with open(pagina, encoding="utf-8") as f:
+                blocos += blocos_sh(f.read())
+        if len(blocos) < 3 or not all(bloco.strip() for bloco in blocos):
+            sys.exit("no build, test and package command in the first three sh blocks")
+        sys.stdout.write("".join(bloco + "\0" for bloco in blocos))
         return
-    if len(sys.argv) not in (2, 3):
+    aqui = argumentos[:1] == ["--aqui"]
+    argumentos = argumentos[aqui:]
+    paginas = [a for a in argumentos if a.endswith(".md")]
+    manuais = [a for a in argumentos if not a.endswith(".md")]
+    if not paginas or not paginas[0].endswith("README.md") or len(manuais) > 1:
         sys.exit(__doc__)
-    with open(sys.argv[1], encoding="utf-8") as f:
-        erros, total = comparar("README.md", passos_do_readme(f.read()))
-    if len(sys.argv) == 3:
-        mais_erros, mais = comparar("manual page", separar(linhas_do_manual(sys.argv[2])))
+    # One session for every page, in the order given: README's first command moves it to a
+    # folder of its own.
+    passos = []
+    for pagina in paginas:
+        with open(pagina, encoding="utf-8") as f:
+            passos += passos_do_readme(f.read())
+    if not any(not isinstance(p[1], str) for p in passos):
+        sys.exit(f"{paginas[0]}: no example to run")
+    erros, total = comparar(" ".join(paginas), passos, aqui)
+    if manuais:
+        exemplos = separar(linhas_do_manual(manuais[0]))
+        mais_erros, mais = comparar("manual page", exemplos, aqui)
         erros, total = erros + mais_erros, total + mais
     if erros:
         sys.exit(f"exemplos.py: {erros} of {total} commands print other than their page shows")
