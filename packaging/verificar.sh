@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# verificar.sh VERSION LIST GENERATOR COMPILER: makes the Debian packages twice with
-# construir.sh, without their tests (the test command runs those), the second time a little
-# later, from another copy and under umask 0002, and checks: the same bytes both times; the
-# programs' package, the library's (Multi-Arch: same) and the programs' debugging symbols;
-# exactly the files of LIST (instalados.txt) in each, and Debian's copyright and changelog; the
-# version; the manual pages compressed; the programs depending on the C library alone; a
-# pkg-config file that gives -ltrocalhas alone; lintian with no error and no warning; and their
-# unpacked contents as an installed tree (dpkg-deb -x into a new folder: this machine's /usr is
-# not touched).
+# verificar.sh VERSION LIST GENERATOR COMPILER: makes the Debian packages with reprotest from a
+# clean copy of the tree (copiar.sh), without their tests (the test command runs those): once as
+# a maintainer would, and once more varied in every way reprotest can vary here (the build path,
+# the time, the locale, the environment, the umask, the number of CPUs, ASLR, the kernel, the
+# home and the time zone, and the order of files where FUSE is there), and the two must be the
+# same bytes. Then it checks the first: the programs' package, the library's (Multi-Arch:
+# same) and the programs' debugging symbols; exactly the files of LIST (instalados.txt) in each,
+# and Debian's copyright and changelog; the version; the manual pages compressed; the programs
+# depending on the C library alone and bound at once; a pkg-config file that gives -ltrocalhas
+# alone; lintian with no tag at all, info tags included; and their unpacked contents as an
+# installed tree (dpkg-deb -x into a new folder: this machine's /usr is not touched).
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 VERSION LIST GENERATOR COMPILER" >&2; exit 2; }
 versao=$1 lista=$2 gerador=$3 compilador=$4
@@ -16,22 +18,27 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 export DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)"
-(umask 022 && bash "$aqui/construir.sh" "$pasta/a") >"$pasta/a.log" 2>&1 ||
-  { cat "$pasta/a.log"; exit 1; }
-sleep 1
-(umask 0002 && bash "$aqui/construir.sh" "$pasta/b") >"$pasta/b.log" 2>&1 ||
-  { cat "$pasta/b.log"; exit 1; }
+bash "$aqui/copiar.sh" "$pasta/trocalhas"
+# Left out: other users and groups, which reprotest needs to be given accounts for, and the
+# domain and host names, which it changes through a namespace of their own that a build
+# running as root in a chroot cannot always have. The order of files needs FUSE.
+variacoes=(--vary=-user_group,-domain_host)
+if [ ! -c /dev/fuse ] || ! command -v disorderfs >/dev/null; then
+  echo "no FUSE here: the order of files is not varied"
+  variacoes+=(--vary=-fileordering)
+fi
+(cd "$pasta" && reprotest "${variacoes[@]}" --store-dir "$pasta/feitos" trocalhas -- null) \
+  >"$pasta/reprotest.log" 2>&1 || { cat "$pasta/reprotest.log"; exit 1; }
+grep -E '^No differences in' "$pasta/reprotest.log"
+feitos=$pasta/feitos/control
 
 arquitetura=$(dpkg --print-architecture)
-programas=$pasta/a/trocalhas_${versao}_${arquitetura}.deb
-biblioteca=$pasta/a/libtrocalhas-dev_${versao}_${arquitetura}.deb
-simbolos=$pasta/a/trocalhas-dbgsym_${versao}_${arquitetura}.deb
-[ "$(ls "$pasta"/a/*.deb)" = "$(printf '%s\n' "$biblioteca" "$simbolos" "$programas")" ] ||
-  { echo "expected $programas, $biblioteca and $simbolos alone:"; ls "$pasta"/a/*.deb; exit 1; }
-for deb in "$pasta"/a/*.deb; do
-  cmp "$deb" "$pasta/b/$(basename "$deb")"
-  sha256sum "$deb"
-done
+programas=$feitos/trocalhas_${versao}_${arquitetura}.deb
+biblioteca=$feitos/libtrocalhas-dev_${versao}_${arquitetura}.deb
+simbolos=$feitos/trocalhas-dbgsym_${versao}_${arquitetura}.deb
+[ "$(ls "$feitos"/*.deb)" = "$(printf '%s\n' "$biblioteca" "$simbolos" "$programas")" ] ||
+  { echo "expected $programas, $biblioteca and $simbolos alone:"; ls "$feitos"/*.deb; exit 1; }
+sha256sum "$feitos"/*.deb
 
 conteudo() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sort; }
 # esperar DEB COMPONENT PACKAGE: DEB holds the files of COMPONENT and the package's Debian docs.
@@ -58,12 +65,17 @@ depende=$(dpkg-deb -f "$programas" Depends)
 # Its files of an architecture are in the multiarch folder: the packages of two install together.
 [ "$(dpkg-deb -f "$biblioteca" Multi-Arch)" = same ]
 
-lintian --fail-on error,warning "$programas" "$biblioteca" "$simbolos"
+lintian --info --fail-on error,warning,info "$programas" "$biblioteca" "$simbolos"
 
 raiz=$pasta/raiz
 mkdir "$raiz"
 for deb in "$programas" "$biblioteca"; do
   dpkg-deb -x "$deb" "$raiz"
+done
+# Full hardening: every symbol bound at start, so that the tables of addresses can be read-only.
+for programa in velarim revelim; do
+  readelf -d "$raiz/usr/bin/$programa" | grep -Eq '\(FLAGS_1\).*\bNOW\b' ||
+    { echo "$programa is not bound at once (-z now):"; readelf -d "$raiz/usr/bin/$programa"; exit 1; }
 done
 gzip -t "$raiz/usr/share/man/man1/velarim.1.gz"
 zcat "$raiz/usr/share/doc/trocalhas/changelog.gz" | head -1 | grep -q "^trocalhas ($versao) "
@@ -74,4 +86,4 @@ read -r -a bandeiras <<< "$(PKG_CONFIG_PATH=${pc%/trocalhas.pc} pkg-config --cfl
 [ "${bandeiras[*]}" = "-ltrocalhas" ] ||
   { echo "pkg-config gives '${bandeiras[*]}' for the installed package, not -ltrocalhas alone"; exit 1; }
 bash "$aqui/../instalacao/instalado.sh" "$raiz/usr" "$gerador" "$versao" "$compilador"
-echo "packages: the same bytes twice, files, version, pkg-config and lintian checked"
+echo "packages: reproducible under reprotest; files, version, hardening, pkg-config and lintian checked"

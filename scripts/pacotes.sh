@@ -1,7 +1,15 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the build, test and package commands. garantirPacotes NAME...: the Debian
-# packages named that are missing are installed, as root with apt-get; where that cannot be
-# done, the line that would do it is printed and the command stops before it builds anything.
+# Sourced by the build, test and package commands. Each installs what it needs and is missing,
+# as root with apt-get; where that cannot be done, it prints the line that would do it, and the
+# command stops before it builds anything. Where nothing is missing, apt is left alone.
+
+# apt-get update, once a run, before the first install.
+atualizar() {
+    [ -n "${pacotesAtualizados:-}" ] || apt-get update
+    pacotesAtualizados=1
+}
+
+# garantirPacotes NAME...: the Debian packages named that are missing.
 garantirPacotes() {
     if ! command -v dpkg-query >/dev/null; then
         echo "not Debian: no package is checked; these are needed: $*" >&2
@@ -15,7 +23,7 @@ garantirPacotes() {
     [ ${#faltam[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
         echo "installing: ${faltam[*]}"
-        apt-get update
+        atualizar
         DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${faltam[@]}"
     else
         echo "missing Debian packages; install them as root with:" >&2
@@ -24,10 +32,20 @@ garantirPacotes() {
     fi
 }
 
-# The packages that Build-Depends of packaging/debian/control names (debhelper for
-# debhelper-compat), whatever versions, architectures and profiles it gives them.
-dependenciasDeConstrucao() {
-    sed -n '/^Build-Depends:/,/^[^ ]/p' "$(dirname "${BASH_SOURCE[0]}")/../packaging/debian/control" |
-        sed '1s/^Build-Depends://; /^[^ ]/d' | tr ',' '\n' |
-        sed 's/[(<\[].*//; s/^ *//; s/ *$//; s/^debhelper-compat$/debhelper/; /^$/d'
+# garantirConstrucao: the Build-Depends of packaging/debian/control that are missing, as dpkg
+# tells them and apt installs them from that file (dpkg-dev first, which has the teller).
+garantirConstrucao() {
+    garantirPacotes dpkg-dev
+    local pasta faltam
+    pasta=$(cd "$(dirname "${BASH_SOURCE[0]}")/../packaging" && pwd)
+    faltam=$(dpkg-checkbuilddeps "$pasta/debian/control" 2>&1) && return 0
+    echo "$faltam"
+    if [ "$(id -u)" -eq 0 ]; then
+        atualizar
+        DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends "$pasta"
+    else
+        echo "install them as root with:" >&2
+        echo "apt-get update && apt-get build-dep -y --no-install-recommends $pasta" >&2
+        exit 1
+    fi
 }

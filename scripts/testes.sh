@@ -11,8 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 desenvolvimento=(build-essential ninja-build clang llvm libclang-rt-dev clang-tidy clang-format
-  cppcheck time valgrind lintian)
-garantirPacotes $(dependenciasDeConstrucao) "${desenvolvimento[@]}"
+  cppcheck time valgrind lintian reprotest faketime disorderfs diffoscope-minimal locales-all)
+garantirPacotes "${desenvolvimento[@]}"
+garantirConstrucao
 
 CTEST_PARALLEL_LEVEL=$(nproc)
 export CTEST_PARALLEL_LEVEL
