@@ -34,9 +34,11 @@ for copia in leitor mantenedor; do
 done
 
 emCada() {
+  local inicio=$SECONDS
   echo "== $(basename "$1") root of $versao:"
   sed 's/^/   /' <<< "$2"
   naRaiz "$@"
+  echo "== took $((SECONDS - inicio)) s"
 }
 # The programs as a user runs them: PREFIX is where they are.
 programas='printf "abc xyz\n" > /tmp/carta
