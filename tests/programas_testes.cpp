@@ -941,8 +941,19 @@ TEST_P(UmPrograma, ficheiroRegularEmBlocosGrandes) {
     ASSERT_EQ(stat((pasta / "e").c_str(), &dados), 0);
     const long blocos = static_cast<long>(
         tamanho / std::max(std::size_t{128} << 10, static_cast<std::size_t>(dados.st_blksize)));
-    const Resultado vazio = correr({"vazio", "3", "s"});
-    const Resultado r = correr({"e", "3", "s"});
+    // The fewest calls of three runs each: what a runtime around the program adds (a sanitizer's
+    // leak check at exit, say) varies with the machine's load, and only ever adds calls.
+    const auto menos = [this](const std::vector<std::string>& argumentos) {
+        Resultado menor = correr(argumentos);
+        for (int vez = 1; vez < 3; ++vez) {
+            const Resultado outra = correr(argumentos);
+            menor.leituras = std::min(menor.leituras, outra.leituras);
+            menor.escritas = std::min(menor.escritas, outra.escritas);
+        }
+        return menor;
+    };
+    const Resultado vazio = menos({"vazio", "3", "s"});
+    const Resultado r = menos({"e", "3", "s"});
     EXPECT_EQ(r.estado, 0);
     EXPECT_TRUE(ler(pasta / "s") == rodar(texto, 3 * p.sentido));
     ASSERT_GE(vazio.leituras, 0);
