@@ -22,9 +22,14 @@ export DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)"
 bash "$aqui/copiar.sh" "$pasta/trocalhas"
 # Left out: other users and groups, which reprotest needs to be given accounts for. The domain
 # and host names need a namespace of their own, and the order of files needs FUSE: each is
-# varied where it can be, and said where it cannot.
+# varied where it can be, and said where it cannot. reprotest makes the namespace inside a user
+# namespace of its own, which a chroot cannot have; through sudo, root's plain one serves.
 variacoes=(--vary=-user_group)
-if ! unshare --uts true 2>/dev/null; then
+if unshare -r --uts true 2>/dev/null; then
+  :
+elif sudo -n unshare --uts true 2>/dev/null; then
+  variacoes+=(--vary=domain_host.use_sudo=1)
+else
   echo "no UTS namespace here: the domain and host names are not varied"
   variacoes+=(--vary=-domain_host)
 fi

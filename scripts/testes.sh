@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 desenvolvimento=(build-essential ninja-build clang llvm libclang-rt-dev clang-tidy clang-format
-  cppcheck time valgrind lintian reprotest faketime disorderfs diffoscope-minimal locales-all)
+  cppcheck time valgrind lintian reprotest faketime disorderfs diffoscope-minimal locales-all sudo)
 garantirPacotes "${desenvolvimento[@]}"
 garantirConstrucao
 
