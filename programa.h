@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -75,12 +76,15 @@ inline std::int32_t lerChave(const char* texto) {
 // anyone just fails, and the exit status alone tells what happened.
 inline void calarSigpipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }
 
-// Whether a and b are one regular file, or one pipe or FIFO: what is written to the one lands
-// in, or is read from, the other. Terminals and other devices may well be named twice.
+// A pipe, a FIFO or a socket: what is written at one end is read at the other.
+inline bool eTubo(const struct stat& f) { return S_ISFIFO(f.st_mode) || S_ISSOCK(f.st_mode); }
+
+// Whether a and b are one regular file, or one pipe, FIFO or socket: what is written to the one
+// lands in, or is read from, the other. Terminals and other devices may well be named twice.
 inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
-    const bool ficheiros = S_ISREG(a.st_mode) && S_ISREG(b.st_mode);
-    const bool tubos = S_ISFIFO(a.st_mode) && S_ISFIFO(b.st_mode);
-    return (ficheiros || tubos) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const bool mesmoTipo = (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+    return mesmoTipo && (S_ISREG(a.st_mode) || eTubo(a)) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 // The run's two files: their names, and what each is once it is open (st_mode 0 until then).
@@ -91,29 +95,56 @@ struct Ficheiros {
     struct stat saida;
 };
 
-// What the file is: the open one's data, or else what its name points to now (stat opens and
-// changes nothing); st_mode 0 when neither is known.
-inline struct stat oQueE(const struct stat& aberto, const char* nome) {
-    struct stat dados = aberto;
-    if (dados.st_mode == 0 && stat(nome, &dados) != 0) {
+// What the file called nome is now (stat opens and changes nothing); st_mode 0 when that
+// cannot be told.
+inline struct stat oQueE(const char* nome) {
+    struct stat dados = {};
+    if (stat(nome, &dados) != 0) {
         dados = {};
     }
     return dados;
 }
 
-// Whether standard output may be the file f (/dev/stdout named, or the shell's redirection onto
-// it): it is, or it cannot be examined to tell. A message there would land among the data or in
-// the input, so the exit status alone tells.
-inline bool podeSerOEcra(const struct stat& f) {
+// Whether standard output, ecra, is a file that a name can reach: a regular file, or a FIFO
+// that is no unnamed pipe (those all lie on the kernel's one filesystem of pipes, as a new one
+// shows).
+inline bool temNome(const struct stat& ecra) {
+    if (!S_ISFIFO(ecra.st_mode)) {
+        return S_ISREG(ecra.st_mode);
+    }
+    int tubo[2];
+    if (pipe(tubo) != 0) {
+        return true;  // it cannot be told, so it may be
+    }
+    struct stat semNome = {};
+    const bool eFifo = fstat(tubo[0], &semNome) != 0 || semNome.st_dev != ecra.st_dev;
+    static_cast<void>(close(tubo[0]));
+    static_cast<void>(close(tubo[1]));
+    return eFifo;
+}
+
+// Whether standard output may be the file called nome, which is aberto once it is open (st_mode
+// 0 until then): it is that file, or standard output, or a name that may reach it, cannot be
+// examined to tell. A message there would land among the data or in the input, so the exit
+// status alone tells.
+inline bool podeSerOEcra(const struct stat& aberto, const char* nome) {
     struct stat ecra = {};
-    return fstat(STDOUT_FILENO, &ecra) != 0 || oMesmoFicheiro(ecra, f);
+    if (fstat(STDOUT_FILENO, &ecra) != 0) {
+        return true;
+    }
+    struct stat dados = aberto;
+    if (dados.st_mode == 0 && stat(nome, &dados) != 0) {
+        // No file by that name, or on its way, is none that standard output can be.
+        return errno != ENOENT && errno != ENOTDIR && temNome(ecra);
+    }
+    return oMesmoFicheiro(ecra, dados);
 }
 
 // The usage text, unless standard output may be a file that one of the arguments names.
 inline int usar(const Textos& textos, int argc, char* argv[]) {
     const int estado = static_cast<int>(Falha::uso);
     for (int i = 1; i < argc; ++i) {
-        if (podeSerOEcra(oQueE({}, argv[i]))) {
+        if (podeSerOEcra({}, argv[i])) {
             return estado;
         }
     }
@@ -126,8 +157,8 @@ inline int usar(const Textos& textos, int argc, char* argv[]) {
 // run's two files, open or not; its status.
 inline int avisar(const Textos& textos, Falha falha, const char* nome, const Ficheiros& ficheiros) {
     const int estado = static_cast<int>(falha);
-    if (podeSerOEcra(oQueE(ficheiros.entrada, ficheiros.nomeEntrada)) ||
-        podeSerOEcra(oQueE(ficheiros.saida, ficheiros.nomeSaida))) {
+    if (podeSerOEcra(ficheiros.entrada, ficheiros.nomeEntrada) ||
+        podeSerOEcra(ficheiros.saida, ficheiros.nomeSaida)) {
         return estado;
     }
     calarSigpipe();
@@ -201,10 +232,11 @@ int executar(int argc, char* argv[], const Textos& textos) {
         return avisar(textos, falha, nome, ficheiros);
     };
 
-    // One FIFO named twice: the input's open would wait for ever for a writer, and the run, once
-    // it held the write end, would never see the input end. Told by name, before either opens.
-    const struct stat fifo = oQueE({}, ficheiros.nomeEntrada);
-    if (S_ISFIFO(fifo.st_mode) && oMesmoFicheiro(fifo, oQueE({}, ficheiros.nomeSaida))) {
+    // One FIFO or socket named twice: the input's open would wait for ever for a writer, and the
+    // run, once it held the write end, would never see the input end. Told by name, before
+    // either opens.
+    const struct stat tubo = oQueE(ficheiros.nomeEntrada);
+    if (eTubo(tubo) && oMesmoFicheiro(tubo, oQueE(ficheiros.nomeSaida))) {
         return falhar(Falha::criar, ficheiros.nomeSaida);
     }
     static Bloco blocoEntrada;

@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -248,25 +249,65 @@ private:
     std::thread leitor_;
 };
 
-// Writes texto into the FIFO at caminho as soon as a reader has it open, within 20 seconds. A
-// reader that has gone by then makes the write fail, not a SIGPIPE end the tests.
-void escreverNoFifo(const fs::path& caminho, const std::string& texto) {
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int fd = -1;
-    while ((fd = open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
-           std::chrono::steady_clock::now() < fim) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (fd >= 0) {
-        if (write(fd, texto.data(), texto.size()) < 0) {
-            // The run has no reader left: it refused the FIFO already.
+// A writer of texto into the FIFO at caminho, on a thread of its own, as soon as a reader has it
+// open, within 20 seconds; or none, when the run is over first and never opened it. A reader
+// that has gone by then makes the write fail, not a SIGPIPE end the tests.
+class EscritorDeFifo {
+public:
+    EscritorDeFifo(const fs::path& caminho, const std::string& texto)
+        : escritor_([this, caminho, texto] { escrever(caminho, texto); }) {}
+    ~EscritorDeFifo() { terminar(); }
+    EscritorDeFifo(const EscritorDeFifo&) = delete;
+    EscritorDeFifo& operator=(const EscritorDeFifo&) = delete;
+
+    // After the run: a writer still waiting for a reader waits no longer.
+    void terminar() {
+        if (escritor_.joinable()) {
+            parar_ = true;
+            escritor_.join();
         }
-        close(fd);
     }
+
+private:
+    void escrever(const fs::path& caminho, const std::string& texto) const {
+        sigset_t sinais;
+        sigemptyset(&sinais);
+        sigaddset(&sinais, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int fd = -1;
+        while ((fd = open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+               errno == ENXIO && !parar_ && std::chrono::steady_clock::now() < fim) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fd >= 0) {
+            if (write(fd, texto.data(), texto.size()) < 0) {
+                // The run has no reader left: it refused the FIFO already.
+            }
+            close(fd);
+        }
+    }
+
+    std::atomic<bool> parar_{false};
+    std::thread escritor_;
+};
+
+// In the child, just before the program starts, as root: the program keeps to files' modes
+// like any other user, since root may no longer override them.
+bool semPoderSobreModos() {
+    return geteuid() != 0 || (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+                              prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0);
+}
+
+// What a socket or pipe end holds once every writer has gone.
+std::string lerAteAoFim(int fd) {
+    std::string lido;
+    char bytes[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, bytes, sizeof bytes)) > 0) {
+        lido.append(bytes, static_cast<std::size_t>(n));
+    }
+    return lido;
 }
 
 // In the child, just before the program starts: the program gets tests/falhas.cpp preloaded,
@@ -344,8 +385,9 @@ protected:
 TEST_P(UmPrograma, contagemErradaDeArgumentosDaOUsoEMaisNada) {
     escrever(pasta / "e", "abc");
     escrever(pasta / "s", "antigo");
-    const std::vector<std::vector<std::string>> contagens = {
+    std::vector<std::vector<std::string>> contagens = {
         {}, {"e"}, {"e", "3"}, {"e", "3", "s", "x"}, {"e", "3", "s", "x", "y"}};
+    contagens.emplace_back(500, "x");
     for (const auto& argumentos : contagens) {
         const Resultado r = correr(argumentos);
         EXPECT_EQ(r.estado, 1) << argumentos.size();
@@ -408,12 +450,13 @@ TEST_P(UmPrograma, aChaveLidaComoAtoiEDeQualquerTamanho) {
 
 TEST_P(UmPrograma, entradaVaziaDaSaidaVazia) {
     escrever(pasta / "vazio", "");
-    for (const bool existia : {false, true}) {
-        if (existia) {
-            escrever(pasta / "s", "conteudo antigo");
+    // No output yet, one of a single byte, one of many.
+    for (const char* antes : {static_cast<const char*>(nullptr), "x", "conteudo antigo"}) {
+        if (antes != nullptr) {
+            escrever(pasta / "s", antes);
         }
         const Resultado r = correr({"vazio", "5", "s"});
-        EXPECT_EQ(r.estado, 0);
+        EXPECT_EQ(r.estado, 0) << (antes == nullptr ? "new" : antes);
         EXPECT_EQ(r.saida, "");
         EXPECT_TRUE(fs::exists(pasta / "s"));
         EXPECT_EQ(ler(pasta / "s"), "");
@@ -478,23 +521,26 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
     ASSERT_EQ(mkfifo((pasta / "fifo").c_str(), 0600), 0);
     const struct {
         const char* nome;
+        const char* saida;   // the same, spelled as given
         bool escritor;       // another process writes into the FIFO
         bool entradaNoFifo;  // standard input is the FIFO, else a pipe with a line in it
     } casos[] = {
-        {"fifo", true, false},
-        {"fifo", false, false},
-        {"/dev/stdin", false, false},
-        {"/dev/stdin", false, true},
+        {"fifo", "fifo", true, false},
+        {"fifo", "fifo", false, false},
+        {"fifo", "./fifo", false, false},
+        {"/dev/stdin", "/dev/stdin", false, false},
+        {"/dev/stdin", "/dev/stdin", false, true},
     };
     for (const auto& caso : casos) {
-        const std::string contexto = caso.nome + std::string(caso.escritor ? ", a writer" : "") +
+        const std::string contexto = caso.nome + std::string(" and ") + caso.saida +
+                                     (caso.escritor ? ", a writer" : "") +
                                      (caso.entradaNoFifo ? ", standard input the FIFO" : "");
-        std::thread escritor;
+        std::unique_ptr<EscritorDeFifo> escritor;
         if (caso.escritor) {
-            escritor = std::thread([this] { escreverNoFifo(pasta / "fifo", "abc\n"); });
+            escritor = std::make_unique<EscritorDeFifo>(pasta / "fifo", "abc\n");
         }
         const std::string fifo = (pasta / "fifo").string();
-        const Resultado r = pasta.correr(p.caminho, {caso.nome, "3", caso.nome}, "", [&] {
+        const Resultado r = pasta.correr(p.caminho, {caso.nome, "3", caso.saida}, "", [&] {
             int tubo[2];
             const int entrada = caso.entradaNoFifo ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
             if (caso.entradaNoFifo ? entrada < 0 || dup2(entrada, 0) < 0
@@ -504,12 +550,12 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
             }
             alarm(10);
         });
-        if (escritor.joinable()) {
-            escritor.join();
+        if (escritor) {
+            escritor->terminar();
         }
         EXPECT_EQ(r.sinal, 0) << contexto;
         EXPECT_EQ(r.estado, 3) << contexto;
-        EXPECT_EQ(r.saida, p.criar + caso.nome + "\n") << contexto;
+        EXPECT_EQ(r.saida, p.criar + caso.saida + "\n") << contexto;
     }
 }
 
@@ -820,10 +866,7 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
                 (caso.limite > 0 && setrlimit(RLIMIT_FSIZE, &l) != 0)) {
                 _exit(125);
             }
-            // Root, too, then keeps to the file's mode: it may no longer override it.
-            if (caso.condicao == entradaIlegivel && raiz &&
-                (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
-                 prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
+            if (caso.condicao == entradaIlegivel && !semPoderSobreModos()) {
                 _exit(125);
             }
             // Not root: no descriptor left for the output once the input is open.
@@ -1026,6 +1069,111 @@ TEST_P(UmPrograma, ficheiroAlemDos2GiB) {
     EXPECT_EQ(leitor.lidos(), tamanho);
     EXPECT_EQ(leitor.ultimos(),
               rodar(std::string(LeitorDeTubo::guardados - fim.size(), '\0') + fim, 3 * p.sentido));
+}
+
+// Standard input a pipe, named /dev/stdin, and a FIFO that another process writes into: each
+// is read to its end.
+TEST_P(UmPrograma, tuboEFifoComoEntradaLeemSeAteAoFim) {
+    const std::string texto = "Era uma vez um tubo.\n";
+    const Resultado r = pasta.correr(p.caminho, {"/dev/stdin", "3", "s"}, "", [&texto] {
+        int tubo[2];
+        if (pipe(tubo) != 0 ||
+            write(tubo[1], texto.data(), texto.size()) != static_cast<ssize_t>(texto.size()) ||
+            close(tubo[1]) != 0 || dup2(tubo[0], 0) < 0) {
+            _exit(125);
+        }
+    });
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(ler(pasta / "s"), rodar(texto, 3 * p.sentido));
+
+    ASSERT_EQ(mkfifo((pasta / "fifo").c_str(), 0600), 0);
+    EscritorDeFifo escritor(pasta / "fifo", texto);
+    const Resultado f = correr({"fifo", "3", "t"});
+    escritor.terminar();
+    EXPECT_EQ(f.estado, 0);
+    EXPECT_EQ(f.saida, "");
+    EXPECT_EQ(ler(pasta / "t"), rodar(texto, 3 * p.sentido));
+}
+
+// Standard output opened in a folder that the run cannot search, as a shell of another user
+// opens it: whether it is one of the files named cannot be told, so nothing is written into
+// it, and the status alone tells. Standard output a pipe gets the message all the same.
+TEST_P(UmPrograma, semMensagemNoQueNaoSeExamina) {
+    escrever(pasta / "e", "abc");
+    fs::create_directory(pasta / "priv");
+    const struct {
+        std::vector<std::string> argumentos;
+        const char* ecra;  // the file in priv that standard output is, unless a pipe
+        int estado;
+        std::string mensagem;
+    } casos[] = {
+        {{"e", "3", "priv/out.txt"}, "priv/out.txt", 3, p.criar + "priv/out.txt\n"},
+        {{"priv/in.txt", "3", "s"}, "priv/in.txt", 2, p.abrir + "priv/in.txt\n"},
+        {{"x", "priv/a.txt"}, "priv/a.txt", 1, p.uso},
+    };
+    for (const auto& caso : casos) {
+        for (const bool tubo : {false, true}) {
+            const std::string contexto = std::string(caso.ecra) + (tubo ? ", a pipe" : "");
+            escrever(pasta / caso.ecra, "DATA\n");
+            int ecra[2] = {-1, -1};
+            if (tubo) {
+                ASSERT_EQ(pipe2(ecra, O_CLOEXEC), 0);
+            } else {
+                ecra[1] = open((pasta / caso.ecra).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                ASSERT_GE(ecra[1], 0);
+            }
+            fs::permissions(pasta / "priv", fs::perms::none);
+            const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&ecra] {
+                if (dup2(ecra[1], 1) < 0 || !semPoderSobreModos()) {
+                    _exit(125);
+                }
+            });
+            fs::permissions(pasta / "priv", fs::perms::owner_all);
+            close(ecra[1]);
+            if (tubo) {
+                EXPECT_EQ(lerAteAoFim(ecra[0]), caso.mensagem) << contexto;
+                close(ecra[0]);
+            }
+            EXPECT_EQ(r.estado, caso.estado) << contexto;
+            EXPECT_EQ(ler(pasta / caso.ecra), "DATA\n") << contexto;
+        }
+    }
+    EXPECT_EQ(ler(pasta / "e"), "abc");
+    EXPECT_FALSE(fs::exists(pasta / "s"));
+}
+
+// Standard output a socket, as a network service has it: named as the output, or as input and
+// output at once with standard input the same socket, it gets no message; the message of a run
+// whose files it is not reaches it.
+TEST_P(UmPrograma, tomadaComoEcra) {
+    escrever(pasta / "e", "abc");
+    const struct {
+        std::vector<std::string> argumentos;
+        bool entradaNaTomada;  // standard input is the same socket
+        int estado;
+        std::string mensagem;
+    } casos[] = {
+        {{"e", "3", "/dev/stdout"}, false, 3, ""},
+        {{"/dev/stdin", "3", "/dev/stdout"}, true, 3, ""},
+        {{"nada", "3", "o.txt"}, false, 2, p.abrir + "nada\n"},
+    };
+    for (const auto& caso : casos) {
+        const std::string contexto = caso.argumentos[0] + " " + caso.argumentos[2];
+        int tomada[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, tomada), 0);
+        const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&] {
+            if (dup2(tomada[1], 1) < 0 || (caso.entradaNaTomada && dup2(tomada[1], 0) < 0)) {
+                _exit(125);
+            }
+        });
+        close(tomada[1]);
+        EXPECT_EQ(lerAteAoFim(tomada[0]), caso.mensagem) << contexto;
+        close(tomada[0]);
+        EXPECT_EQ(r.estado, caso.estado) << contexto;
+    }
+    EXPECT_EQ(ler(pasta / "e"), "abc");
+    EXPECT_FALSE(fs::exists(pasta / "o.txt"));
 }
 
 TEST_P(UmPrograma, umHifenEUmFicheiro) {
