@@ -9,24 +9,30 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The manual page, one for both programs (revelim's name a link to it), takes this version and
-# day, and goes in compressed, as Debian wants.
+# The manual page, one for both programs (revelim's name a link to it), in English and in
+# Portuguese, takes this version and day, and goes in compressed, as Debian wants. man shows
+# the reader's language, and English where there is none.
 if(TROCALHAS_PROGRAMAS)
-  configure_file(man/velarim.1.in velarim.1 @ONLY)
-  add_custom_command(OUTPUT velarim.1.gz
-    COMMAND gzip -9nkf velarim.1
-    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/velarim.1
-    COMMENT "Compressing velarim.1")
-  add_custom_target(trocalhas_manual ALL DEPENDS velarim.1.gz)
+  install(TARGETS velarim revelim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programas)
+  set(comprimidos)
+  foreach(seccao man1 pt/man1)
+    set(pasta ${CMAKE_CURRENT_BINARY_DIR}/${seccao})
+    string(REPLACE man1 "" lingua ${seccao})
+    configure_file(man/${lingua}velarim.1.in ${pasta}/velarim.1 @ONLY)
+    add_custom_command(OUTPUT ${pasta}/velarim.1.gz
+      COMMAND gzip -9nkf velarim.1
+      WORKING_DIRECTORY ${pasta}
+      DEPENDS ${pasta}/velarim.1
+      COMMENT "Compressing ${seccao}/velarim.1")
+    file(CREATE_LINK velarim.1.gz ${pasta}/revelim.1.gz SYMBOLIC)
+    install(FILES ${pasta}/velarim.1.gz ${pasta}/revelim.1.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/${seccao} COMPONENT programas)
+    list(APPEND comprimidos ${pasta}/velarim.1.gz)
+  endforeach()
+  add_custom_target(trocalhas_manual ALL DEPENDS ${comprimidos})
 endif()
 
 include(CMakePackageConfigHelpers)
-if(TROCALHAS_PROGRAMAS)
-  file(CREATE_LINK velarim.1.gz ${CMAKE_CURRENT_BINARY_DIR}/revelim.1.gz SYMBOLIC)
-  install(TARGETS velarim revelim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programas)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velarim.1.gz ${CMAKE_CURRENT_BINARY_DIR}/revelim.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programas)
-endif()
 install(TARGETS trocalhas EXPORT trocalhasAlvos
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT desenvolvimento)
 install(FILES trocalhas.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT desenvolvimento)

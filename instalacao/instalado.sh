@@ -47,12 +47,22 @@ for programa in velarim revelim; do
     { echo "$programa: status $estado on the same file twice, not 3"; exit 1; }
 done
 
-# One page for both names; revelim's is a link to it.
+# One page for both names, revelim's a link to it, in English and in Portuguese: man shows the
+# reader's language, and English where no language is set; either with its accents in UTF-8.
 for nome in velarim revelim; do
-  [ "$(MANPATH="$raiz/share/man" man -w "$nome")" = "$raiz/share/man/man1/velarim.1.gz" ]
-  pagina=$(MANPATH="$raiz/share/man" man "$nome" 2>/dev/null)
-  [[ $pagina == *"revelim nome_ficheiro_entrada chave nome_ficheiro_saida"* ]]
-  [[ $pagina == *"trocalhas $versao"* ]]
+  for lingua in "" pt; do
+    seccao=man1 titulo=SYNOPSIS
+    [ -z "$lingua" ] || seccao=$lingua/man1 titulo=DESCRIÇÃO
+    manual=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8 MANPATH="$raiz/share/man" man
+      ${lingua:+-L "$lingua"})
+    [ "$("${manual[@]}" -w "$nome")" = "$raiz/share/man/$seccao/velarim.1.gz" ] ||
+      { echo "man${lingua:+ -L $lingua} $nome: not $seccao/velarim.1.gz"; exit 1; }
+    pagina=$("${manual[@]}" "$nome" 2>/dev/null)
+    [[ $pagina == *"$titulo"* && $pagina == *"Utilização"* ]] ||
+      { echo "man${lingua:+ -L $lingua} $nome shows no $titulo, or no accents"; exit 1; }
+    [[ $pagina == *"revelim nome_ficheiro_entrada chave nome_ficheiro_saida"* ]]
+    [[ $pagina == *"trocalhas $versao"* ]]
+  done
 done
 
 pc=$(find "$raiz/lib" -name trocalhas.pc)
@@ -68,7 +78,8 @@ export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
 # The examples of README, the reference and the manual page, with these programs and library.
 PATH="$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" "$fonte/../README.md" \
-  "$fonte/../docs/referencia.md" "$raiz/share/man/man1/velarim.1.gz"
+  "$fonte/../docs/referencia.md" "$raiz/share/man/man1/velarim.1.gz" \
+  "$raiz/share/man/pt/man1/velarim.1.gz"
 for compilador in "$@"; do
   nome=$(basename "$compilador")
   cmake -S "$fonte/consumidor" -B "$pasta/$nome" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \

@@ -64,7 +64,9 @@ esperar() {
 }
 esperar "$programas" programas trocalhas
 esperar "$biblioteca" desenvolvimento libtrocalhas-dev
-dpkg-deb -c "$programas" | grep -q ' ./usr/share/man/man1/revelim.1.gz -> velarim.1.gz$'
+for seccao in man1 pt/man1; do
+  dpkg-deb -c "$programas" | grep -q " ./usr/share/man/$seccao/revelim.1.gz -> velarim.1.gz$"
+done
 for deb in "$programas" "$biblioteca" "$simbolos"; do
   [ "$(dpkg-deb -f "$deb" Version)" = "$versao" ]
 done
@@ -87,7 +89,7 @@ for programa in velarim revelim; do
   readelf -d "$raiz/usr/bin/$programa" | grep -Eq '\(FLAGS_1\).*\bNOW\b' ||
     { echo "$programa is not bound at once (-z now):"; readelf -d "$raiz/usr/bin/$programa"; exit 1; }
 done
-gzip -t "$raiz/usr/share/man/man1/velarim.1.gz"
+gzip -t "$raiz/usr/share/man/man1/velarim.1.gz" "$raiz/usr/share/man/pt/man1/velarim.1.gz"
 zcat "$raiz/usr/share/doc/trocalhas/changelog.gz" | head -1 | grep -q "^trocalhas ($versao) "
 # Installed, the file names /usr, which pkg-config knows for a system folder.
 pc=$(find "$raiz" -name trocalhas.pc)

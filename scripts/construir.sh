@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds velarim and revelim, optimised, into build/programas, after installing what that
-# needs and is missing: CMake, Ninja and, where there is no C++ compiler, g++.
+# needs and is missing: CMake, make (the tool of CMake's own generator, which a project built on
+# the installed library takes too) and, where there is no C++ compiler, g++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
-pacotes=(cmake ninja-build)
+pacotes=(cmake make)
 command -v c++ >/dev/null || pacotes+=(g++)
 garantirPacotes "${pacotes[@]}"
 cmake --preset programas

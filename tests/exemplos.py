@@ -7,12 +7,16 @@ prints with what the page shows.
 Markdown: in every ```console block, a line that starts with "$ " is a command and the lines up
 to the next command are what it prints (standard output and standard error, as a terminal
 shows them); a ```cpp block is saved under the name `NAME.cpp` that the line before it gives.
-Manual page: the commands and output of its EXEMPLO section, as man shows it.
+Manual page: the commands and output of its EXAMPLES section (EXEMPLO in Portuguese), as man
+shows it.
 
-Usage: exemplos.py [--aqui] README.md [PAGE.md...] [MANUAL_PAGE]; the programs and pkg-config
+Usage: exemplos.py [--aqui] README.md [PAGE.md...] [MANUAL_PAGE...]; the programs and pkg-config
 come from the PATH and PKG_CONFIG_PATH given. The session starts in a new folder, or with
 --aqui in this one, as a reader's would. Fails when README or the manual page has no example,
 or any output differs.
+
+exemplos.py --trechos FOLDER README.md saves README's ```cpp blocks in FOLDER, each under its name,
+for a test that builds them.
 
 exemplos.py --blocos README.md [PAGE.md...] prints every ```sh block of the pages, in order,
 each as it stands and followed by a NUL byte, for a script that runs them as written. README's
@@ -56,16 +60,19 @@ def blocos_sh(texto):
 
 
 def linhas_do_manual(caminho):
-    """The EXEMPLO section of the manual page as man shows it, without its indentation."""
+    """The examples' section of the manual page as man shows it, without its indentation."""
     ambiente = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", MANWIDTH="200")
     pagina = subprocess.run(["man", "-l", caminho], env=ambiente, check=True,
                             capture_output=True, text=True).stdout.splitlines()
-    inicio = pagina.index("EXEMPLO") + 1
+    titulos = [i for i, linha in enumerate(pagina) if linha in ("EXAMPLES", "EXEMPLO")]
+    if not titulos:
+        sys.exit(f"{caminho}: no EXAMPLES or EXEMPLO section")
+    inicio = titulos[0] + 1
     fim = next(i for i in range(inicio, len(pagina)) if re.match(r"\S", pagina[i]))
     seccao = pagina[inicio:fim]
     comandos = [linha for linha in seccao if linha.lstrip().startswith(PROMPT)]
     if not comandos:
-        sys.exit(f"{caminho}: no command in its EXEMPLO section")
+        sys.exit(f"{caminho}: no command in its examples")
     margem = len(comandos[0]) - len(comandos[0].lstrip())
     dentro = [linha[margem:] for linha in seccao
               if len(linha) > margem and not linha[:margem].strip()]
@@ -134,11 +141,20 @@ def main():
             sys.exit("no build, test and package command in the first three sh blocks")
         sys.stdout.write("".join(bloco + "\0" for bloco in blocos))
         return
+    if argumentos[:1] == ["--trechos"] and len(argumentos) == 3:
+        with open(argumentos[2], encoding="utf-8") as f:
+            trechos = [p for p in passos_do_readme(f.read()) if isinstance(p[1], str)]
+        if not trechos:
+            sys.exit(f"{argumentos[2]}: no cpp block")
+        for nome, texto in trechos:
+            with open(os.path.join(argumentos[1], nome), "w", encoding="utf-8") as f:
+                f.write(texto)
+        return
     aqui = argumentos[:1] == ["--aqui"]
     argumentos = argumentos[aqui:]
     paginas = [a for a in argumentos if a.endswith(".md")]
     manuais = [a for a in argumentos if not a.endswith(".md")]
-    if not paginas or not paginas[0].endswith("README.md") or len(manuais) > 1:
+    if not paginas or not paginas[0].endswith("README.md"):
         sys.exit(__doc__)
     # One session for every page, in the order given: README's first command moves it to a
     # folder of its own.
@@ -149,9 +165,9 @@ def main():
     if not any(not isinstance(p[1], str) for p in passos):
         sys.exit(f"{paginas[0]}: no example to run")
     erros, total = comparar(" ".join(paginas), passos, aqui)
-    if manuais:
-        exemplos = separar(linhas_do_manual(manuais[0]))
-        mais_erros, mais = comparar("manual page", exemplos, aqui)
+    for manual in manuais:
+        exemplos = separar(linhas_do_manual(manual))
+        mais_erros, mais = comparar(manual, exemplos, aqui)
         erros, total = erros + mais_erros, total + mais
     if erros:
         sys.exit(f"exemplos.py: {erros} of {total} commands print other than their page shows")
