@@ -9,9 +9,12 @@
 #   cppcheck TOOL        cppcheck over every C++ file
 #   clang-tidy TOOL BUILD  clang-tidy over every C++ source, compiled as BUILD compiles it
 #   lista                no check: the tree's files and links, one a line, as the others see them
+#   copia DEST           no check: those files and links copied into DEST, a new folder: the
+#                        clean source tree that Debian's tools take
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 SOURCE CHECK [TOOL [BUILD]]" >&2; exit 2; }
 fonte=$1 verificacao=$2 ferramenta=${3:-} construcao=${4:-}
+[ "$verificacao" != copia ] || ferramenta=$(realpath -m "$ferramenta")
 cd "$fonte"
 # ficheiros FIND-TEST...: the tree's paths that pass the tests, one a line.
 ficheiros() {
@@ -36,8 +39,7 @@ case $verificacao in
   licenca)
     # Data files and formats without comments are the exceptions.
     lista=$(ficheiros -type f ! -path './fuzz/corpus/*' ! -name '*.json' ! -name LICENSE \
-      ! -path ./packaging/debian/changelog ! -path ./packaging/debian/copyright \
-      ! -path ./packaging/debian/source/format)
+      ! -path ./debian/changelog ! -path ./debian/copyright ! -path ./debian/source/format)
     sem=0
     while IFS= read -r f; do
       head -n 3 "$f" | grep -q 'SPDX-License-Identifier: MIT' || { echo "no licence line: $f"; sem=1; }
@@ -78,6 +80,10 @@ case $verificacao in
     ;;
   lista)
     ficheiros \( -type f -o -type l \)
+    ;;
+  copia)
+    mkdir -p "$(dirname "$ferramenta")" && mkdir "$ferramenta"
+    ficheiros \( -type f -o -type l \) | tar -T - -cf - | tar -C "$ferramenta" -xf -
     ;;
   *)
     echo "no such check: $verificacao" >&2

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian packages, into build/deb: installs what making them needs and is missing
-# (build-essential, dpkg-dev and the Build-Depends of packaging/debian/control), then has
-# dpkg-buildpackage make them from a clean copy of the tree, running the tests as Debian's builds
-# do.
+# The Debian packages, into build/deb: installs what making them needs and is missing (the
+# package command's tools of scripts/ferramentas.txt, and debian/control's Build-Depends),
+# then has dpkg-buildpackage make them, running the tests as Debian's builds do, in a clean
+# copy of the tree under build/deb/, which it removes after: the checkout and the folder above
+# it stay as they were. The packages, and the .buildinfo and .changes that describe them,
+# replace those in build/deb. DEB_BUILD_OPTIONS and the like reach dpkg-buildpackage as given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
-garantirPacotes build-essential
-garantirConstrucao
-bash packaging/construir.sh build/deb
-echo "made: build/deb/*.deb (install them with: apt install ./build/deb/*.deb)"
+inicio=$SECONDS
+mapfile -t precisos < <(ferramentas empacotar)
+garantir "${precisos[@]}" "$(construcao)"
+rm -rf build/deb
+passo copy bash scripts/arvore.sh . copia build/deb/fonte/trocalhas
+passo dpkg-buildpackage bash -c 'cd build/deb/fonte/trocalhas && dpkg-buildpackage -us -uc -b'
+mv build/deb/fonte/*.deb build/deb/fonte/*.buildinfo build/deb/fonte/*.changes build/deb/
+rm -rf build/deb/fonte
+echo "made in $((SECONDS - inicio)) s: $(cd build/deb && echo *.deb)"
+echo "install them with: apt install ./build/deb/*.deb"

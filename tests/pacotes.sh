@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# verificar.sh VERSION LIST GENERATOR COMPILER: makes the Debian packages with reprotest from a
-# clean copy of the tree (copiar.sh), without their tests (the test command runs those): once as
-# a maintainer would, and once more varied in every way reprotest can vary here (the build path,
-# the time, the locale, the environment, the umask, the number of CPUs, ASLR, the kernel, the
-# home and the time zone; the domain and host names, and the order of files, where a namespace
-# and FUSE can be had), and the two must be the same bytes. Then it checks the first: the
-# programs' package, the library's (Multi-Arch: same) and the programs' debugging symbols;
-# exactly the files of LIST (instalados.txt) in each, and Debian's copyright and changelog; the
-# version; the manual pages compressed; the programs depending on the C library alone and bound
-# at once; a pkg-config file that gives -ltrocalhas alone; lintian with no tag at all, info tags
-# included; and their unpacked contents as an installed tree (dpkg-deb -x into a new folder:
-# this machine's /usr is not touched).
+# pacotes.sh VERSION LIST GENERATOR COMPILER: makes the Debian packages with reprotest from a
+# clean copy of the tree (scripts/arvore.sh copia), without their tests (the test command runs
+# those): once as a maintainer would, and once more varied in every way reprotest can vary here
+# (the build path, the time, the environment, the umask, the number of CPUs, ASLR, the kernel,
+# the home and the time zone; the locale, the domain and host names, and the order of files,
+# where the locale, a namespace and FUSE can be had), and the two must be the same bytes. Then
+# it checks the first: the programs' package, the library's (Multi-Arch: same) and the
+# programs' debugging symbols; exactly the files of LIST (instalados.txt) in each, and Debian's
+# copyright and changelog; the version; the manual pages compressed; the programs depending on
+# the C library alone and bound at once; a pkg-config file that gives -ltrocalhas alone;
+# lintian with no tag at all, info tags included; and their unpacked contents as an installed
+# tree (dpkg-deb -x into a new folder: this machine's /usr is not touched).
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 VERSION LIST GENERATOR COMPILER" >&2; exit 2; }
 versao=$1 lista=$2 gerador=$3 compilador=$4
@@ -19,11 +19,12 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 export DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)"
-bash "$aqui/copiar.sh" "$pasta/trocalhas"
+bash "$aqui/../scripts/arvore.sh" "$aqui/.." copia "$pasta/trocalhas"
 # Left out: other users and groups, which reprotest needs to be given accounts for. The domain
-# and host names need a namespace of their own, and the order of files needs FUSE: each is
-# varied where it can be, and said where it cannot. reprotest makes the namespace inside a user
-# namespace of its own, which a chroot cannot have; through sudo, root's plain one serves.
+# and host names need a namespace of their own, the order of files needs FUSE, and the locale
+# reprotest varies to (et_EE.UTF-8) must be there: each is varied where it can be, and said
+# where it cannot. reprotest makes the namespace inside a user namespace of its own, which a
+# chroot cannot have; through sudo, root's plain one serves.
 variacoes=(--vary=-user_group)
 if unshare -r --uts true 2>/dev/null; then
   :
@@ -32,6 +33,10 @@ elif sudo -n unshare --uts true 2>/dev/null; then
 else
   echo "no UTS namespace here: the domain and host names are not varied"
   variacoes+=(--vary=-domain_host)
+fi
+if ! locale -a 2>/dev/null | grep -qx et_EE.utf8; then
+  echo "no et_EE.UTF-8 locale here: the locale is not varied"
+  variacoes+=(--vary=-locales)
 fi
 if [ ! -c /dev/fuse ] || ! command -v disorderfs >/dev/null; then
   echo "no FUSE here: the order of files is not varied"
