@@ -1,36 +1,27 @@
 # SPDX-License-Identifier: MIT
-# The tools that making the packages and some tests need beyond the compiler, each given as
-# TOOL=PACKAGE (the Debian package that brings it). Each tool found is in TROCALHAS_<TOOL>.
+# The tools that some tests need beyond the compiler: each found is in TROCALHAS_<TOOL>. A test
+# whose tool is missing is left out, and the configure names it with the packages that bring
+# what is missing: the package that scripts/ferramentas.txt names for it, or else those of
+# debian/control's Build-Depends that are not installed.
 
-# trocalhas_ferramentas(MISSING TOOL=PACKAGE...): MISSING gets the packages of the tools that
-# are not here, each once.
-function(trocalhas_ferramentas faltam)
-  set(pacotes)
-  foreach(par IN LISTS ARGN)
-    string(REPLACE "=" ";" par "${par}")
-    list(GET par 0 ferramenta)
-    list(GET par 1 pacote)
-    find_program(TROCALHAS_${ferramenta} NAMES ${ferramenta})
-    if(NOT TROCALHAS_${ferramenta})
-      list(APPEND pacotes ${pacote})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES pacotes)
-  set(${faltam} ${pacotes} PARENT_SCOPE)
-endfunction()
-
-# trocalhas_deixar(TEST PACKAGE...): TEST is left out for want of those packages, and
-# trocalhas_nomearDeixados names it.
+# trocalhas_deixar(TEST NAME...): TEST is left out for want of the programs or CMake packages
+# named, and trocalhas_nomearDeixados names it.
 function(trocalhas_deixar teste)
-  list(JOIN ARGN " " lista)
+  list(JOIN ARGN ", " lista)
   set_property(GLOBAL APPEND PROPERTY trocalhas_deixados "${teste} (${lista})")
-  set_property(GLOBAL APPEND PROPERTY trocalhas_pacotes ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY trocalhas_faltam ${ARGN})
 endfunction()
 
-# trocalhas_precisa(VARIABLE TEST TOOL=PACKAGE...): VARIABLE tells whether every tool of TEST is
+# trocalhas_precisa(VARIABLE TEST PROGRAM...): VARIABLE tells whether every program of TEST is
 # here; when one is not, the test is left out.
 function(trocalhas_precisa variavel teste)
-  trocalhas_ferramentas(faltam ${ARGN})
+  set(faltam)
+  foreach(ferramenta IN LISTS ARGN)
+    find_program(TROCALHAS_${ferramenta} NAMES ${ferramenta})
+    if(NOT TROCALHAS_${ferramenta})
+      list(APPEND faltam ${ferramenta})
+    endif()
+  endforeach()
   if(faltam)
     trocalhas_deixar(${teste} ${faltam})
     set(${variavel} FALSE PARENT_SCOPE)
@@ -39,26 +30,76 @@ function(trocalhas_precisa variavel teste)
   endif()
 endfunction()
 
-# At the end of the configure: every test left out, at once, with the line that brings what
-# they need. With TROCALHAS_TUDO, as the test command asks, none may be left out.
+# trocalhas_pacotes(VARIABLE NAME...): the Debian packages that bring the names.
+function(trocalhas_pacotes variavel)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/ferramentas.txt linhas REGEX "^[^#]")
+  set(pacotes)
+  set(daConstrucao FALSE)
+  foreach(nome IN LISTS ARGN)
+    set(achado FALSE)
+    foreach(linha IN LISTS linhas)
+      string(REGEX REPLACE "[ \t]+" ";" campos "${linha}")
+      list(POP_FRONT campos pacote quem)
+      if(nome IN_LIST campos)
+        list(APPEND pacotes ${pacote})
+        set(achado TRUE)
+      endif()
+    endforeach()
+    if(NOT achado)
+      set(daConstrucao TRUE)
+    endif()
+  endforeach()
+  # What Build-Depends asks and is missing, as dpkg tells it; or, without dpkg, all it names.
+  if(daConstrucao)
+    set(controlo ${PROJECT_SOURCE_DIR}/debian/control)
+    find_program(TROCALHAS_dpkg-checkbuilddeps NAMES dpkg-checkbuilddeps)
+    if(TROCALHAS_dpkg-checkbuilddeps)
+      execute_process(COMMAND ${TROCALHAS_dpkg-checkbuilddeps} ${controlo}
+        OUTPUT_VARIABLE faltam ERROR_VARIABLE faltam)
+      if(faltam MATCHES "Unmet build dependencies: *([^\n]*)")
+        set(faltam "${CMAKE_MATCH_1}")
+      else()
+        set(faltam "")
+      endif()
+    else()
+      file(READ ${controlo} faltam)
+      string(REGEX REPLACE ".*\nBuild-Depends:([^\n]*(\n[ #][^\n]*)*).*" "\\1" faltam
+        "${faltam}")
+      string(REGEX REPLACE "\n#[^\n]*" "" faltam "${faltam}")
+    endif()
+    string(REGEX REPLACE "\\([^)]*\\)|<[^>]*>|\\[[^]]*\\]|,|\n" " " faltam "${faltam}")
+    string(REGEX MATCHALL "[a-z0-9][a-z0-9.+-]+" faltam "${faltam}")
+    list(APPEND pacotes ${faltam})
+  endif()
+  list(REMOVE_DUPLICATES pacotes)
+  set(${variavel} ${pacotes} PARENT_SCOPE)
+endfunction()
+
+# At the end of the configure: every test left out, at once, with the one line that brings
+# what they need. With TROCALHAS_TUDO, as the test command asks, none may be left out.
 function(trocalhas_nomearDeixados)
   get_property(deixados GLOBAL PROPERTY trocalhas_deixados)
   if(NOT deixados)
     return()
   endif()
-  get_property(pacotes GLOBAL PROPERTY trocalhas_pacotes)
-  list(REMOVE_DUPLICATES pacotes)
+  get_property(faltam GLOBAL PROPERTY trocalhas_faltam)
+  trocalhas_pacotes(pacotes ${faltam})
   list(JOIN deixados "\n  " deixados)
   list(JOIN pacotes " " pacotes)
-  set(texto "Tests left out, for want of the Debian packages named:\n  ${deixados}\n"
-            "To run them too: apt-get install --no-install-recommends ${pacotes}")
+  set(texto "Tests left out, for want of what is named:\n  ${deixados}\n")
+  if(pacotes)
+    string(APPEND texto "To run them too:\n  apt-get install --no-install-recommends ${pacotes}")
+  endif()
   if(CMAKE_CROSSCOMPILING)
-    string(APPEND texto "\n(a library among them built for ${CMAKE_SYSTEM_PROCESSOR}, as "
+    string(APPEND texto "\nA library among them must be built for ${CMAKE_SYSTEM_PROCESSOR}, as "
                         "scripts/arquiteturas.sh builds GoogleTest, and given with "
-                        "CMAKE_PREFIX_PATH)")
+                        "CMAKE_PREFIX_PATH.")
+  elseif(NOT pacotes)
+    string(APPEND texto "Every package that brings them is installed: the configure was told "
+                        "not to look for them.")
   endif()
   if(TROCALHAS_TUDO)
     message(FATAL_ERROR ${texto})
   endif()
-  message(WARNING ${texto})
+  message(NOTICE ${texto})
 endfunction()

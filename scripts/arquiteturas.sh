@@ -10,21 +10,20 @@
 # failed. Run as root; MINUTOS bounds the run in the root (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Outside the root, as root, what this needs comes first: cmake reads the architectures.
-if [ "${1:-}" != --uma ] && [ "${1:-}" != --na-raiz ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
-  . scripts/pacotes.sh
-  . scripts/raizes.sh
-  garantirPacotes mmdebstrap git util-linux cmake
-fi
-# The architectures and their triplets, as the toolchain file knows them.
+. scripts/pacotes.sh
+
+# The architectures and their triplets, as the toolchain file knows them: in the root, once
+# cmake is there.
 declare -A triplos=()
 todas=()
-while read -r arquitetura triplo; do
-  triplos[$arquitetura]=$triplo
-  todas+=("$arquitetura")
-done < <(cmake -P cmake/cruzado.cmake | sed -n 's/^-- //p')
-[ ${#todas[@]} -gt 0 ] || { echo "cmake/cruzado.cmake names no architecture" >&2; exit 1; }
+lerArquiteturas() {
+  local arquitetura triplo
+  while read -r arquitetura triplo; do
+    triplos[$arquitetura]=$triplo
+    todas+=("$arquitetura")
+  done < <(cmake -P cmake/cruzado.cmake | sed -n 's/^-- //p')
+  [ ${#todas[@]} -gt 0 ] || { echo "cmake/cruzado.cmake names no architecture" >&2; exit 1; }
+}
 
 # One architecture, inside the root: everything in /root/construir-ARCH, the log on stdout.
 umaArquitetura() {
@@ -37,15 +36,25 @@ umaArquitetura() {
   cmake --build "$pasta/googletest"
   cmake --install "$pasta/googletest"
   cmake -S . -B "$pasta/trocalhas" "${cruzado[@]}" -DCMAKE_PREFIX_PATH="$pasta/gtest" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_BENCH=OFF -DTROCALHAS_TUDO=ON
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_TUDO=ON
   cmake --build "$pasta/trocalhas"
   "$triplo-readelf" -h "$pasta/trocalhas/velarim" | grep -E '^ *(Class|Data|Machine):'
   ctest --test-dir "$pasta/trocalhas" --output-on-failure --no-tests=error -j 2
 }
 
-# Every architecture named, inside the root, side by side.
+# Every architecture named (all, when none is), inside the root, side by side, once what
+# they need is there: the build's and the cross compilers.
 todasNaRaiz() {
-  local arquitetura inicio=$SECONDS
+  local arquitetura inicio=$SECONDS compiladores=()
+  garantir "$(construcao)"
+  lerArquiteturas
+  [ $# -gt 0 ] || set -- "${todas[@]}"
+  for arquitetura in "$@"; do
+    [ -n "${triplos[$arquitetura]:-}" ] ||
+      { echo "usage: $0 [ARCHITECTURE...], of: ${todas[*]}" >&2; exit 2; }
+    compiladores+=("g++-${triplos[$arquitetura]}")
+  done
+  garantir "${compiladores[@]}"
   declare -A processos
   for arquitetura in "$@"; do
     (
@@ -72,24 +81,20 @@ todasNaRaiz() {
 }
 
 case ${1:-} in
-  --uma) umaArquitetura "$2"; exit ;;
+  --uma) lerArquiteturas; umaArquitetura "$2"; exit ;;
   --na-raiz) shift; todasNaRaiz "$@"; exit ;;
 esac
 
-arquiteturas=("$@")
-[ $# -gt 0 ] || arquiteturas=("${todas[@]}")
-for arquitetura in "${arquiteturas[@]}"; do
-  [ -n "${triplos[$arquitetura]:-}" ] ||
-    { echo "usage: $0 [ARCHITECTURE...], of: ${todas[*]}" >&2; exit 2; }
-done
+# Outside the root, as root: what making it needs, then the root with what its tools need.
+[ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
+. scripts/raizes.sh
+mapfile -t precisos < <(ferramentas raizes)
+garantir "${precisos[@]}"
 inicio=$SECONDS
-pacotes=(cmake ninja-build googletest qemu-user)
-for arquitetura in "${arquiteturas[@]}"; do
-  pacotes+=("g++-${triplos[$arquitetura]}")
-done
+mapfile -t pacotes < <(ferramentas cruzado)
 trabalho=$(mktemp -d /var/tmp/arquiteturas.XXXXXX)
 trap 'rm -rf --one-file-system "$trabalho"' EXIT
 novaRaiz trixie "$trabalho/raiz" "${pacotes[@]}"
 echo "== trixie root with ${pacotes[*]}: made in $((SECONDS - inicio)) s"
-naRaiz "$trabalho/raiz" "bash scripts/arquiteturas.sh --na-raiz ${arquiteturas[*]}"
+naRaiz "$trabalho/raiz" "bash scripts/arquiteturas.sh --na-raiz $*"
 echo "arquiteturas.sh: root and tests in $((SECONDS - inicio)) s"

@@ -6,9 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
+inicio=$SECONDS
 pacotes=(cmake make)
 command -v c++ >/dev/null || pacotes+=(g++)
-garantirPacotes "${pacotes[@]}"
-cmake --preset programas
-cmake --build --preset programas
-echo "built: build/programas/velarim and build/programas/revelim"
+garantir "${pacotes[@]}"
+passo configure cmake --preset programas
+passo build cmake --build --preset programas
+echo "built build/programas/velarim and build/programas/revelim in $((SECONDS - inicio)) s"

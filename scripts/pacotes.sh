@@ -1,51 +1,76 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the build, test and package commands. Each installs what it needs and is missing,
-# as root with apt-get; where that cannot be done, it prints the line that would do it, and the
-# command stops before it builds anything. Where nothing is missing, apt is left alone.
+# Sourced by the build, test and package commands and by CI's scripts: what each needs from
+# Debian, installed when it is missing, and each step run quietly, its whole output in a log of
+# its own under build/registos/, with one line said of it.
 
-# apt-get update, once a run, before the first install.
-atualizar() {
-    [ -n "${pacotesAtualizados:-}" ] || apt-get update
-    pacotesAtualizados=1
-}
+arvore=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+registos=$arvore/build/registos
 
-# garantirPacotes NAME...: the Debian packages named that are missing.
-garantirPacotes() {
-    if ! command -v dpkg-query >/dev/null; then
-        echo "not Debian: no package is checked; these are needed: $*" >&2
+# passo WHAT COMMAND...: runs COMMAND, its output in build/registos/WHAT.log, and says in one
+# line what it did, how long it took and where the log is. When it fails: the log's last lines
+# (in CI, the whole log), that line, and the run stops with its status.
+passo() {
+    local nome=$1 inicio=$SECONDS estado=0
+    shift
+    local registo=$registos/$nome.log
+    mkdir -p "$registos"
+    "$@" >"$registo" 2>&1 || estado=$?
+    if [ "$estado" -eq 0 ]; then
+        echo "$nome: done in $((SECONDS - inicio)) s ($registo)"
         return 0
     fi
-    local faltam=() pacote
-    for pacote in "$@"; do
-        [ "$(dpkg-query -W -f='${db:Status-Status}' "$pacote" 2>/dev/null)" = installed ] ||
-            faltam+=("$pacote")
-    done
-    [ ${#faltam[@]} -eq 0 ] && return 0
-    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
-        echo "installing: ${faltam[*]}"
-        atualizar
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${faltam[@]}"
+    if [ -n "${CI:-}" ]; then
+        cat "$registo"
     else
-        echo "missing Debian packages; install them as root with:" >&2
-        echo "apt-get update && apt-get install -y --no-install-recommends ${faltam[*]}" >&2
-        exit 1
+        tail -n 30 "$registo"
     fi
+    echo "$nome: FAILED after $((SECONDS - inicio)) s, status $estado ($registo)"
+    exit "$estado"
 }
 
-# garantirConstrucao: the Build-Depends of packaging/debian/control that are missing, as dpkg
-# tells them and apt installs them from that file (dpkg-dev first, which has the teller).
-garantirConstrucao() {
-    garantirPacotes dpkg-dev
-    local pasta faltam
-    pasta=$(cd "$(dirname "${BASH_SOURCE[0]}")/../packaging" && pwd)
-    faltam=$(dpkg-checkbuilddeps "$pasta/debian/control" 2>&1) && return 0
-    echo "$faltam"
-    if [ "$(id -u)" -eq 0 ]; then
-        atualizar
-        DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends "$pasta"
-    else
-        echo "install them as root with:" >&2
-        echo "apt-get update && apt-get build-dep -y --no-install-recommends $pasta" >&2
+# ferramentas WHO: the packages of scripts/ferramentas.txt that WHO installs.
+ferramentas() {
+    awk -v quem="$1" '!/^#/ && NF >= 2 {
+        n = split($2, quais, ",")
+        for (i = 1; i <= n; i++) if (quais[i] == quem) print $1
+    }' "$arvore/scripts/ferramentas.txt"
+}
+
+# construcao: the Build-Depends of debian/control, written as apt-get satisfy takes them.
+construcao() {
+    sed -n '/^Build-Depends:/,/^[^ #]/{/^#/d;s/^Build-Depends://;/^[^ ]/d;p}' \
+        "$arvore/debian/control" | tr -s ' \n' ' '
+}
+
+# garantir DEPENDS...: what the dependencies ask (names of packages, or lists written as
+# Build-Depends writes them) and is missing, installed by apt as root, once it has said what
+# that is and what it takes. Where nothing is missing, apt is only asked, and changes nothing.
+# Not root, it prints the line that would install them, and the run stops.
+garantir() {
+    if ! command -v apt-get >/dev/null; then
+        echo "not Debian: no package is checked; these are needed: $*"
+        return 0
+    fi
+    local plano
+    if plano=$(LC_ALL=C apt-get satisfy -s --no-install-recommends "$@" 2>&1) &&
+        grep -q '^0 upgraded, 0 newly installed' <<< "$plano"; then
+        return 0
+    fi
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing Debian packages; install them as root with:"
+        echo "apt-get update && apt-get satisfy -y --no-install-recommends$(printf " '%s'" "$@")"
         exit 1
     fi
+    if [ -z "${pacotesAtualizados:-}" ]; then
+        passo apt-get-update apt-get update
+        pacotesAtualizados=1
+    fi
+    plano=$(LC_ALL=C apt-get satisfy --assume-no --no-install-recommends "$@" 2>&1 || true)
+    mkdir -p "$registos"
+    printf '%s\n' "$plano" > "$registos/plano.log"
+    echo "to install for:$(printf " %s" "$@" | tr -s ' ')"
+    echo "  $(grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' <<< "$plano")" \
+        "$(grep -E '^After this operation' <<< "$plano") (apt; the list: $registos/plano.log)"
+    passo apt-get-install env DEBIAN_FRONTEND=noninteractive apt-get satisfy -y \
+        --no-install-recommends "$@"
 }

@@ -19,12 +19,16 @@ versao=$1
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 . scripts/raizes.sh
-garantirPacotes mmdebstrap git util-linux python3
+mapfile -t precisos < <(ferramentas raizes)
+garantir "${precisos[@]}"
 
-# Every sh block, in order: README's first three are the build, test and package commands.
+# Every sh block, in order, each followed by a NUL byte: README's first three are the build,
+# test and package commands.
 blocos=()
-mapfile -d '' -t blocos < <(python3 tests/exemplos.py --blocos README.md docs/referencia.md)
-[ ${#blocos[@]} -ge 3 ] || exit 1
+mapfile -d '' -t blocos < <(awk '/^```sh$/ { dentro = 1; bloco = ""; next }
+  dentro && /^```$/ { dentro = 0; printf "%s%c", bloco, 0; next }
+  dentro { bloco = bloco $0 "\n" }' README.md docs/referencia.md)
+[ ${#blocos[@]} -ge 3 ] || { echo "no build, test and package command in README's sh blocks"; exit 1; }
 
 trabalho=$(mktemp -d /var/tmp/raiz-"$versao".XXXXXX)
 trap 'rm -rf --one-file-system "$trabalho"' EXIT
@@ -66,18 +70,19 @@ done
 emCada "$trabalho/leitor" "python3 tests/exemplos.py --aqui README.md docs/referencia.md
   $arvore | diff /root/arvore-antes - && echo 'the examples left the tree as it was'"
 # A maintainer's own plain packaging: dh with CMake, nothing overridden, and Build-Depends of
-# debhelper, cmake and GoogleTest alone. Made first under the nocheck profile, without
-# GoogleTest, then with it and its tests.
-emCada "$trabalho/mantenedor" 'cp -r packaging/debian debian
+# debhelper, CMake and GoogleTest alone, the first three of debian/control's. Made first under
+# the nocheck profile, without GoogleTest, then with it and its tests.
+emCada "$trabalho/mantenedor" '. scripts/pacotes.sh
+  tres=$(construcao | cut -d, -f1-3)
   sed -i "/^Build-Depends:/,/^[^ ]/{/^Build-Depends:/c\\
-Build-Depends: debhelper-compat (= 13), cmake, libgtest-dev <!nocheck>
+Build-Depends:$tres
 /^ /d}" debian/control
   grep -A1 "^Build-Depends:" debian/control
+  mapfile -t precisos < <(ferramentas mantenedor)
+  garantir "${precisos[@]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y --no-install-recommends build-essential lintian >/dev/null
   apt-get build-dep -y --no-install-recommends -Pnocheck ./ >/dev/null
-  if [ "$(dpkg-query -W -f="\${db:Status-Status}" libgtest-dev 2>/dev/null)" = installed ]; then
+  if [ -e /usr/include/gtest/gtest.h ]; then
     echo "GoogleTest is installed for the nocheck build"; exit 1
   fi
   DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b -Pnocheck

@@ -28,8 +28,8 @@ novaRaiz() {
 }
 
 # naRaiz FOLDER COMMAND: runs COMMAND with bash in the root, from /root/trocalhas, in a clean
-# environment and a mount and process namespace of its own, so that nothing it mounted or
-# started outlives it; /tmp is a new tmpfs.
+# environment (CI aside, which the commands' steps read) and a mount and process namespace of
+# its own, so that nothing it mounted or started outlives it; /tmp is a new tmpfs.
 naRaiz() {
   timeout --kill-after=30 "${MINUTOS:-60}m" unshare --mount --pid --fork --kill-child \
     bash -euc 'mount --make-rprivate /
@@ -38,5 +38,5 @@ naRaiz() {
       mount -t sysfs sysfs "$1/sys"
       mount -t tmpfs tmpfs "$1/tmp"
       exec chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        bash -euc "cd /root/trocalhas && $2"' _ "$1" "$2"
+        ${CI:+CI=$CI} bash -euc "cd /root/trocalhas && $2"' _ "$1" "$2"
 }

@@ -17,10 +17,6 @@ or any output differs.
 
 exemplos.py --trechos FOLDER README.md saves README's ```cpp blocks in FOLDER, each under its name,
 for a test that builds them.
-
-exemplos.py --blocos README.md [PAGE.md...] prints every ```sh block of the pages, in order,
-each as it stands and followed by a NUL byte, for a script that runs them as written. README's
-first three are the build, test and package commands.
 """
 import os
 import re
@@ -52,11 +48,6 @@ def passos_do_readme(texto):
             passos += separar(corpo)
         i = fim + 1
     return passos
-
-
-def blocos_sh(texto):
-    """The page's sh blocks, each as it stands."""
-    return re.findall(r"^```sh\n(.*?)^```$", texto, re.M | re.S)
 
 
 def linhas_do_manual(caminho):
@@ -132,15 +123,6 @@ def comparar(origem, passos, aqui):
 
 def main():
     argumentos = sys.argv[1:]
-    if argumentos[:1] == ["--blocos"] and len(argumentos) > 1:
-        blocos = []
-        for pagina in argumentos[1:]:
-            with open(pagina, encoding="utf-8") as f:
-                blocos += blocos_sh(f.read())
-        if len(blocos) < 3 or not all(bloco.strip() for bloco in blocos):
-            sys.exit("no build, test and package command in the first three sh blocks")
-        sys.stdout.write("".join(bloco + "\0" for bloco in blocos))
-        return
     if argumentos[:1] == ["--trechos"] and len(argumentos) == 3:
         with open(argumentos[2], encoding="utf-8") as f:
             trechos = [p for p in passos_do_readme(f.read()) if isinstance(p[1], str)]
