@@ -134,7 +134,7 @@ inline bool podeSerOEcra(const struct stat& aberto, const char* nome) {
     }
     struct stat dados = aberto;
     if (dados.st_mode == 0 && stat(nome, &dados) != 0) {
-        // No file by that name, or on its way, is none that standard output can be.
+        // A name that reaches no file is not standard output; any other failure may hide it.
         return errno != ENOENT && errno != ENOTDIR && temNome(ecra);
     }
     return oMesmoFicheiro(ecra, dados);
@@ -232,9 +232,9 @@ int executar(int argc, char* argv[], const Textos& textos) {
         return avisar(textos, falha, nome, ficheiros);
     };
 
-    // One FIFO or socket named twice: the input's open would wait for ever for a writer, and the
-    // run, once it held the write end, would never see the input end. Told by name, before
-    // either opens.
+    // One FIFO named twice: the input's open would wait for ever for a writer, and the run, once
+    // it held the write end, would never see the input end. One socket named twice is one
+    // stream both ways, refused alike. Told by name, before either opens.
     const struct stat tubo = oQueE(ficheiros.nomeEntrada);
     if (eTubo(tubo) && oMesmoFicheiro(tubo, oQueE(ficheiros.nomeSaida))) {
         return falhar(Falha::criar, ficheiros.nomeSaida);
