@@ -66,10 +66,8 @@ function(trocalhas_pacotes variavel outros)
         set(faltam "")
       endif()
     else()
-      file(READ ${controlo} faltam)
-      string(REGEX REPLACE ".*\nBuild-Depends:([^\n]*(\n[ #][^\n]*)*).*" "\\1" faltam
-        "${faltam}")
-      string(REGEX REPLACE "\n#[^\n]*" "" faltam "${faltam}")
+      execute_process(COMMAND bash -c ". '${PROJECT_SOURCE_DIR}/scripts/pacotes.sh' && construcao"
+        OUTPUT_VARIABLE faltam)
     endif()
     string(REGEX REPLACE "\\([^)]*\\)|<[^>]*>|\\[[^]]*\\]|,|\n" " " faltam "${faltam}")
     string(REGEX MATCHALL "[a-z0-9][a-z0-9.+-]+" faltam "${faltam}")

@@ -88,8 +88,7 @@ esac
 # Outside the root, as root: what making it needs, then the root with what its tools need.
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
 . scripts/raizes.sh
-mapfile -t precisos < <(ferramentas raizes)
-garantir "${precisos[@]}"
+garantirPara raizes
 inicio=$SECONDS
 mapfile -t pacotes < <(ferramentas cruzado)
 trabalho=$(mktemp -d /var/tmp/arquiteturas.XXXXXX)

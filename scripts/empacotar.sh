@@ -10,8 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 inicio=$SECONDS
-mapfile -t precisos < <(ferramentas empacotar)
-garantir "${precisos[@]}" "$(construcao)"
+garantirPara empacotar "$(construcao)"
 rm -rf build/deb
 passo copy bash scripts/arvore.sh . copia build/deb/fonte/trocalhas
 passo dpkg-buildpackage bash -c 'cd build/deb/fonte/trocalhas && dpkg-buildpackage -us -uc -b'

@@ -3,8 +3,8 @@
 # Debian, installed when it is missing, and each step run quietly, its whole output in a log of
 # its own under build/registos/, with one line said of it.
 
-arvore=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-registos=$arvore/build/registos
+topo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+registos=$topo/build/registos
 
 # passo WHAT COMMAND...: runs COMMAND, its output in build/registos/WHAT.log, and says in one
 # line what it did, how long it took and where the log is. When it fails: the log's last lines
@@ -33,13 +33,22 @@ ferramentas() {
     awk -v quem="$1" '!/^#/ && NF >= 2 {
         n = split($2, quais, ",")
         for (i = 1; i <= n; i++) if (quais[i] == quem) print $1
-    }' "$arvore/scripts/ferramentas.txt"
+    }' "$topo/scripts/ferramentas.txt"
 }
 
 # construcao: the Build-Depends of debian/control, written as apt-get satisfy takes them.
 construcao() {
     sed -n '/^Build-Depends:/,/^[^ #]/{/^#/d;s/^Build-Depends://;/^[^ ]/d;p}' \
-        "$arvore/debian/control" | tr -s ' \n' ' '
+        "$topo/debian/control" | tr -s ' \n' ' '
+}
+
+# garantirPara WHO [DEPENDS...]: garantir the packages of scripts/ferramentas.txt that WHO
+# installs, and DEPENDS.
+garantirPara() {
+    local quem=$1 pacotes
+    shift
+    mapfile -t pacotes < <(ferramentas "$quem")
+    garantir "${pacotes[@]}" "$@"
 }
 
 # garantir DEPENDS...: what the dependencies ask (names of packages, or lists written as

@@ -19,8 +19,7 @@ versao=$1
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 . scripts/raizes.sh
-mapfile -t precisos < <(ferramentas raizes)
-garantir "${precisos[@]}"
+garantirPara raizes
 
 # Every sh block, in order, each followed by a NUL byte: README's first three are the build,
 # test and package commands.
@@ -28,7 +27,8 @@ blocos=()
 mapfile -d '' -t blocos < <(awk '/^```sh$/ { dentro = 1; bloco = ""; next }
   dentro && /^```$/ { dentro = 0; printf "%s%c", bloco, 0; next }
   dentro { bloco = bloco $0 "\n" }' README.md docs/referencia.md)
-[ ${#blocos[@]} -ge 3 ] || { echo "no build, test and package command in README's sh blocks"; exit 1; }
+[ ${#blocos[@]} -ge 3 ] ||
+  { echo "no build, test and package command in README's sh blocks"; exit 1; }
 
 trabalho=$(mktemp -d /var/tmp/raiz-"$versao".XXXXXX)
 trap 'rm -rf --one-file-system "$trabalho"' EXIT
@@ -78,8 +78,7 @@ emCada "$trabalho/mantenedor" '. scripts/pacotes.sh
 Build-Depends:$tres
 /^ /d}" debian/control
   grep -A1 "^Build-Depends:" debian/control
-  mapfile -t precisos < <(ferramentas mantenedor)
-  garantir "${precisos[@]}"
+  garantirPara mantenedor
   export DEBIAN_FRONTEND=noninteractive
   apt-get build-dep -y --no-install-recommends -Pnocheck ./ >/dev/null
   if [ -e /usr/include/gtest/gtest.h ]; then

@@ -12,13 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 inicio=$SECONDS
-mapfile -t desenvolvimento < <(ferramentas testes)
-garantir "${desenvolvimento[@]}" "$(construcao)"
+garantirPara testes "$(construcao)"
 # The packages' check varies the build's locale to Estonian, which sorts ASCII unlike C: the
 # one locale it needs, made from the locales package's sources.
 if ! locale -a 2>/dev/null | grep -qx et_EE.utf8; then
   if [ "$(id -u)" -ne 0 ]; then
-    echo "the Estonian locale is missing; make it as root with: localedef -i et_EE -c -f UTF-8 et_EE.UTF-8"
+    echo "the Estonian locale is missing; make it as root with:"
+    echo "localedef -i et_EE -c -f UTF-8 et_EE.UTF-8"
     exit 1
   fi
   passo locale localedef -i et_EE -c -f UTF-8 et_EE.UTF-8

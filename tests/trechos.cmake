@@ -11,8 +11,8 @@ separate_arguments(BANDEIRAS UNIX_COMMAND "${BANDEIRAS}")
 file(GLOB trechos ${PASTA}/*.cpp)
 foreach(trecho IN LISTS trechos)
   get_filename_component(nome ${trecho} NAME_WE)
-  execute_process(COMMAND ${COMPILADOR} -std=c++17 ${BANDEIRAS} ${AVISOS} -Werror -I${FONTE} ${trecho}
-    ${BIBLIOTECA} -o ${PASTA}/${nome} RESULT_VARIABLE estado OUTPUT_VARIABLE saida
+  execute_process(COMMAND ${COMPILADOR} -std=c++17 ${BANDEIRAS} ${AVISOS} -Werror -I${FONTE}
+    ${trecho} ${BIBLIOTECA} -o ${PASTA}/${nome} RESULT_VARIABLE estado OUTPUT_VARIABLE saida
     ERROR_VARIABLE saida)
   if(NOT estado EQUAL 0)
     message(FATAL_ERROR "README's ${nome}.cpp does not build without warnings:\n${saida}")
