@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,6 +86,32 @@ inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
     const bool mesmoTipo = (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
     return mesmoTipo && (S_ISREG(a.st_mode) || eTubo(a)) && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
+}
+
+// Whether f is the pipe, FIFO or socket that the run holds as its standard stream fd: as the
+// input it would never end, the run holding its write end; as the output its bytes would go
+// back into the run itself, which reads none of them.
+inline bool eOSeuTubo(const struct stat& f, int fd) {
+    struct stat padrao = {};
+    return eTubo(f) && fstat(fd, &padrao) == 0 && oMesmoFicheiro(f, padrao);
+}
+
+// Whether the regular files open as a and b, which oMesmoFicheiro calls two, are one file seen
+// through an overlay mount and one of its layers: the overlay gives its files the inode number
+// of the layer's file, under a device of its own. One inode number, size and modification time
+// on two devices, one of them an overlay, is taken for one file. Two files whose numbers
+// merely meet on two other filesystems (two new tmpfs, say) still differ; and statfs is asked
+// only when all the rest agrees, so a run of two files pays nothing for it.
+inline bool sobrepostos(int a, const struct stat& da, int b, const struct stat& db) {
+    constexpr long sobreposicao = 0x794c7630;  // OVERLAYFS_SUPER_MAGIC
+    const auto eSobreposicao = [](int fd) {
+        struct statfs sistema = {};
+        return fstatfs(fd, &sistema) == 0 && static_cast<long>(sistema.f_type) == sobreposicao;
+    };
+    return S_ISREG(da.st_mode) && S_ISREG(db.st_mode) && da.st_ino == db.st_ino &&
+           da.st_dev != db.st_dev && da.st_size == db.st_size &&
+           da.st_mtim.tv_sec == db.st_mtim.tv_sec && da.st_mtim.tv_nsec == db.st_mtim.tv_nsec &&
+           (eSobreposicao(a) || eSobreposicao(b));
 }
 
 // The run's two files: their names, and what each is once it is open (st_mode 0 until then).
@@ -192,14 +219,16 @@ inline void darBloco(std::FILE* f, const struct stat& dados, Bloco& buffer) {
 // is emptied when the run ends with status 3; and only when it holds bytes, since on some
 // filesystems (ext4) truncating even an empty file makes its close write it all back at once.
 // ficheiros.saida gets what the open file is.
-// nullptr when it cannot be opened or is the input.
-inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
+// nullptr when it cannot be opened, is the input (open as fdEntrada), or is the run's own
+// standard input.
+inline std::FILE* abrirSaida(Ficheiros& ficheiros, int fdEntrada, Bloco& buffer) {
     const int fd = open(ficheiros.nomeSaida, O_WRONLY | O_CREAT, 0666);
     if (fd < 0) {
         return nullptr;
     }
     struct stat& dados = ficheiros.saida;
-    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(ficheiros.entrada, dados)) {
+    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(ficheiros.entrada, dados) ||
+        sobrepostos(fdEntrada, ficheiros.entrada, fd, dados) || eOSeuTubo(dados, STDIN_FILENO)) {
         static_cast<void>(close(fd));
         return nullptr;
     }
@@ -246,12 +275,13 @@ int executar(int argc, char* argv[], const Textos& textos) {
         return falhar(Falha::abrir, ficheiros.nomeEntrada);
     }
     // A folder opens for reading on Linux, but no byte can be read from it.
-    if (fstat(fileno(entrada), &ficheiros.entrada) != 0 || S_ISDIR(ficheiros.entrada.st_mode)) {
+    if (fstat(fileno(entrada), &ficheiros.entrada) != 0 || S_ISDIR(ficheiros.entrada.st_mode) ||
+        eOSeuTubo(ficheiros.entrada, STDOUT_FILENO)) {
         largar(entrada);
         return falhar(Falha::abrir, ficheiros.nomeEntrada);
     }
     darBloco(entrada, ficheiros.entrada, blocoEntrada);
-    std::FILE* saida = abrirSaida(ficheiros, blocoSaida);
+    std::FILE* saida = abrirSaida(ficheiros, fileno(entrada), blocoSaida);
     if (saida == nullptr) {
         largar(entrada);
         return falhar(Falha::criar, ficheiros.nomeSaida);

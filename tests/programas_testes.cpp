@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1098,7 +1099,8 @@ TEST_P(UmPrograma, tuboEFifoComoEntradaLeemSeAteAoFim) {
 
 // Standard output opened in a folder that the run cannot search, as a shell of another user
 // opens it: whether it is one of the files named cannot be told, so nothing is written into
-// it, and the status alone tells. Standard output a pipe gets the message all the same.
+// it, a regular file or a named FIFO, and the status alone tells. Standard output an unnamed
+// pipe gets the message all the same.
 TEST_P(UmPrograma, semMensagemNoQueNaoSeExamina) {
     escrever(pasta / "e", "abc");
     fs::create_directory(pasta / "priv");
@@ -1112,17 +1114,25 @@ TEST_P(UmPrograma, semMensagemNoQueNaoSeExamina) {
         {{"priv/in.txt", "3", "s"}, "priv/in.txt", 2, p.abrir + "priv/in.txt\n"},
         {{"x", "priv/a.txt"}, "priv/a.txt", 1, p.uso},
     };
+    enum Ecra : std::uint8_t { ficheiro, tubo, fifo };
     for (const auto& caso : casos) {
-        for (const bool tubo : {false, true}) {
-            const std::string contexto = std::string(caso.ecra) + (tubo ? ", a pipe" : "");
-            escrever(pasta / caso.ecra, "DATA\n");
-            int ecra[2] = {-1, -1};
-            if (tubo) {
+        for (const Ecra tipo : {ficheiro, tubo, fifo}) {
+            SCOPED_TRACE(std::string(caso.ecra) + (tipo == tubo ? ", a pipe" : "") +
+                         (tipo == fifo ? ", a FIFO" : ""));
+            const fs::path nome = pasta / caso.ecra;
+            fs::remove(nome);
+            int ecra[2] = {-1, -1};  // what the test reads, and the program's standard output
+            if (tipo == tubo) {
                 ASSERT_EQ(pipe2(ecra, O_CLOEXEC), 0);
+            } else if (tipo == fifo) {
+                ASSERT_EQ(mkfifo(nome.c_str(), 0600), 0);
+                ecra[0] = open(nome.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                ecra[1] = open(nome.c_str(), O_WRONLY | O_CLOEXEC);
             } else {
-                ecra[1] = open((pasta / caso.ecra).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-                ASSERT_GE(ecra[1], 0);
+                escrever(nome, "DATA\n");
+                ecra[1] = open(nome.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
             }
+            ASSERT_GE(ecra[1], 0);
             fs::permissions(pasta / "priv", fs::perms::none);
             const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&ecra] {
                 if (dup2(ecra[1], 1) < 0 || !semPoderSobreModos()) {
@@ -1131,16 +1141,140 @@ TEST_P(UmPrograma, semMensagemNoQueNaoSeExamina) {
             });
             fs::permissions(pasta / "priv", fs::perms::owner_all);
             close(ecra[1]);
-            if (tubo) {
-                EXPECT_EQ(lerAteAoFim(ecra[0]), caso.mensagem) << contexto;
+            if (tipo == ficheiro) {
+                EXPECT_EQ(ler(nome), "DATA\n");
+            } else {
+                EXPECT_EQ(lerAteAoFim(ecra[0]), tipo == tubo ? caso.mensagem : "");
                 close(ecra[0]);
             }
-            EXPECT_EQ(r.estado, caso.estado) << contexto;
-            EXPECT_EQ(ler(pasta / caso.ecra), "DATA\n") << contexto;
+            EXPECT_EQ(r.estado, caso.estado);
         }
     }
     EXPECT_EQ(ler(pasta / "e"), "abc");
     EXPECT_FALSE(fs::exists(pasta / "s"));
+}
+
+// The run's own standard output as its input would never end, the run holding its write end;
+// its own standard input as its output would swallow the bytes, or wait for ever once that
+// pipe is full. Either is refused at once: no message into the pipe or FIFO, which is one of
+// the run's files; an alarm ends a run that is not.
+TEST_P(UmPrograma, osSeusFluxosNaoSaoFicheiros) {
+    std::string grande;
+    while (grande.size() < 300000) {
+        grande += "Era uma vez, em 1984, um ficheiro grande.\n";
+    }
+    ASSERT_EQ(mkfifo((pasta / "fifo").c_str(), 0600), 0);
+    enum Fluxos : std::uint8_t {
+        ecraTubo,     // standard output a pipe whose read end the test holds
+        ecraFifo,     // standard output the FIFO, its reader the test
+        umTubo,       // standard input and output the two ends of one pipe
+        entradaTubo,  // standard input a pipe with nothing in it and no writer
+    };
+    const struct {
+        std::vector<std::string> argumentos;
+        Fluxos fluxos;
+        const std::string* conteudo;  // what e holds
+        int estado;
+        std::string mensagem;  // what standard output's file gets, when no pipe
+    } casos[] = {
+        {{"/dev/stdout", "3", "s"}, ecraTubo, nullptr, 2, ""},
+        {{"fifo", "3", "s"}, ecraFifo, nullptr, 2, ""},
+        {{"/dev/stdin", "3", "s"}, umTubo, nullptr, 2, ""},
+        {{"e", "3", "/dev/stdin"}, entradaTubo, nullptr, 3, p.criar + "/dev/stdin\n"},
+        {{"e", "3", "/dev/stdin"}, entradaTubo, &grande, 3, p.criar + "/dev/stdin\n"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.argumentos[0] + " " + caso.argumentos[2] + ", case " +
+                     std::to_string(&caso - casos));
+        escrever(pasta / "e", caso.conteudo == nullptr ? "abc" : *caso.conteudo);
+        int tubo[2] = {-1, -1};
+        if (caso.fluxos == ecraFifo) {
+            tubo[0] = open((pasta / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            tubo[1] = open((pasta / "fifo").c_str(), O_WRONLY | O_CLOEXEC);
+        } else {
+            ASSERT_EQ(pipe2(tubo, O_CLOEXEC | O_NONBLOCK), 0);
+        }
+        ASSERT_GE(tubo[1], 0);
+        const Fluxos fluxos = caso.fluxos;
+        const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&tubo, fluxos] {
+            const bool entrada = fluxos == umTubo || fluxos == entradaTubo;
+            if ((fluxos != entradaTubo && dup2(tubo[1], 1) < 0) ||
+                (entrada && dup2(tubo[0], 0) < 0) ||
+                (entrada && fcntl(0, F_SETFL, 0) != 0) ||
+                (fluxos == entradaTubo && close(tubo[1]) != 0)) {
+                _exit(125);
+            }
+            alarm(10);
+        });
+        close(tubo[1]);
+        EXPECT_EQ(r.sinal, 0);
+        EXPECT_EQ(r.estado, caso.estado);
+        EXPECT_EQ(r.saida, caso.mensagem);
+        EXPECT_EQ(lerAteAoFim(tubo[0]), "") << "the pipe got bytes";
+        close(tubo[0]);
+        EXPECT_TRUE(ler(pasta / "e") == (caso.conteudo == nullptr ? "abc" : *caso.conteudo));
+        EXPECT_FALSE(fs::exists(pasta / "s"));
+    }
+    // A regular file stays a file both ways: standard input's, named, is the output.
+    escrever(pasta / "e", "abc");
+    escrever(pasta / "f", "antigo");
+    const Resultado r = pasta.correr(p.caminho, {"e", "3", "/dev/stdin"}, "", [this] {
+        const int f = open((pasta / "f").c_str(), O_RDONLY);
+        if (f < 0 || dup2(f, 0) < 0) {
+            _exit(125);
+        }
+    });
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(ler(pasta / "f"), rodar("abc", 3 * p.sentido));
+}
+
+// One file seen through an overlay mount and through its upper layer has one inode number on
+// two devices: as both files it is refused, and stays whole; two files there go through. The
+// test lives in a mount namespace of its own, as root, where an overlay can be mounted.
+TEST_P(UmPrograma, umFicheiroSobrepostoEUmSo) {
+    const fs::path ov = pasta / "ov";
+    fs::create_directory(ov);
+    const std::string camadas = "lowerdir=" + (ov / "baixo").string() +
+                                ",upperdir=" + (ov / "cima").string() +
+                                ",workdir=" + (ov / "obra").string();
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", ov.c_str(), "tmpfs", 0, nullptr) != 0) {
+        GTEST_SKIP() << "no mount namespace of its own here (as root, in a process with one "
+                        "thread, it can be had)";
+    }
+    for (const char* camada : {"baixo", "cima", "obra", "junto"}) {
+        fs::create_directory(ov / camada);
+    }
+    if (mount("overlay", (ov / "junto").c_str(), "overlay", 0, camadas.c_str()) != 0) {
+        const int erro = errno;
+        umount2(ov.c_str(), MNT_DETACH);
+        GTEST_SKIP() << "no overlay can be mounted here: " << std::strerror(erro);
+    }
+    escrever(ov / "cima/f", "abc");
+    escrever(ov / "cima/g", "antigo");
+    const struct {
+        const char* entrada;
+        const char* saida;
+        int estado;
+    } casos[] = {
+        {"ov/cima/f", "ov/junto/f", 3},
+        {"ov/junto/f", "ov/cima/f", 3},
+        {"ov/junto/f", "ov/junto/g", 0},
+        {"ov/cima/f", "ov/junto/g", 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.entrada) + " " + caso.saida);
+        const Resultado r = correr({caso.entrada, "3", caso.saida});
+        EXPECT_EQ(r.estado, caso.estado);
+        EXPECT_EQ(r.saida, caso.estado == 0 ? "" : p.criar + caso.saida + "\n");
+        EXPECT_EQ(ler(ov / "cima/f"), "abc");
+        if (caso.estado == 0) {
+            EXPECT_EQ(ler(ov / "junto/g"), rodar("abc", 3 * p.sentido));
+        }
+    }
+    EXPECT_EQ(umount2((ov / "junto").c_str(), MNT_DETACH), 0);
+    EXPECT_EQ(umount2(ov.c_str(), MNT_DETACH), 0);
 }
 
 // Standard output a socket, as a network service has it: named as the output, or as input and
