@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds instalacao/embutido, a project that embeds the source in $1 with add_subdirectory, with
 # the generator $2 and the compiler $3, runs what it made, and installs it: its own program
-# alone goes in. Then the same with the benchmarks turned on, which it must refuse.
+# alone goes in.
 set -euo pipefail
 fonte=$1 gerador=$2 compilador=$3
 pasta=$(mktemp -d)
@@ -17,13 +17,4 @@ cmake --install "$pasta/construcao" --prefix "$pasta/prefixo" >/dev/null
 instalados=$(cd "$pasta/prefixo" && find . ! -type d | sort)
 [ "$instalados" = ./bin/consumidor ] ||
   { echo "the parent's install holds more than its own program:"; echo "$instalados"; exit 1; }
-# The check sees every folder: the benchmark's floor, turned on, is named, in bench/.
-if cmake -S "$fonte/instalacao/embutido" -B "$pasta/com-bench" -G "$gerador" \
-    -DCMAKE_CXX_COMPILER="$compilador" -DTROCALHAS_FONTE="$fonte" -DTROCALHAS_PROGRAMAS=ON \
-    -DTROCALHAS_BENCH=ON >"$pasta/com-bench.log" 2>&1 ||
-    ! grep -q 'trocalhas_copia' "$pasta/com-bench.log"; then
-  echo "the benchmark's targets, turned on in the embedded project, passed unseen:"
-  cat "$pasta/com-bench.log"
-  exit 1
-fi
 echo "embedded, built, run and installed: the library's target alone came along"

@@ -48,16 +48,22 @@ for programa in velarim revelim; do
 done
 
 # One page for both names, revelim's a link to it, in English and in Portuguese: man shows the
-# reader's language, and English where no language is set; either with its accents in UTF-8.
+# reader's language, and English where no language is set; either with its accents in UTF-8,
+# whatever man-db keeps of a page read before: it is read first as root's shell reads it, with
+# no language (a cached page then has no accents), and the page man finds is then shown as it
+# stands.
+for nome in velarim revelim; do
+  env -i PATH="$PATH" MANPATH="$raiz/share/man" man "$nome" >/dev/null 2>&1 || true
+done
 for nome in velarim revelim; do
   for lingua in "" pt; do
     seccao=man1 titulo=SYNOPSIS
     [ -z "$lingua" ] || seccao=$lingua/man1 titulo=DESCRIÇÃO
-    manual=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8 MANPATH="$raiz/share/man" man
-      ${lingua:+-L "$lingua"})
-    [ "$("${manual[@]}" -w "$nome")" = "$raiz/share/man/$seccao/velarim.1.gz" ] ||
-      { echo "man${lingua:+ -L $lingua} $nome: not $seccao/velarim.1.gz"; exit 1; }
-    pagina=$("${manual[@]}" "$nome" 2>/dev/null)
+    manual=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8 MANPATH="$raiz/share/man" man)
+    caminho=$("${manual[@]}" ${lingua:+-L "$lingua"} -w "$nome")
+    [ "$caminho" = "$raiz/share/man/$seccao/velarim.1.gz" ] ||
+      { echo "man${lingua:+ -L $lingua} $nome: $caminho, not $seccao/velarim.1.gz"; exit 1; }
+    pagina=$("${manual[@]}" -l "$caminho" 2>/dev/null)
     [[ $pagina == *"$titulo"* && $pagina == *"Utilização"* ]] ||
       { echo "man${lingua:+ -L $lingua} $nome shows no $titulo, or no accents"; exit 1; }
     [[ $pagina == *"revelim nome_ficheiro_entrada chave nome_ficheiro_saida"* ]]

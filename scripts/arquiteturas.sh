@@ -36,7 +36,7 @@ umaArquitetura() {
   cmake --build "$pasta/googletest"
   cmake --install "$pasta/googletest"
   cmake -S . -B "$pasta/trocalhas" "${cruzado[@]}" -DCMAKE_PREFIX_PATH="$pasta/gtest" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_TUDO=ON
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON
   cmake --build "$pasta/trocalhas"
   "$triplo-readelf" -h "$pasta/trocalhas/velarim" | grep -E '^ *(Class|Data|Machine):'
   ctest --test-dir "$pasta/trocalhas" --output-on-failure --no-tests=error -j 2
@@ -46,7 +46,7 @@ umaArquitetura() {
 # they need is there: the build's and the cross compilers.
 todasNaRaiz() {
   local arquitetura inicio=$SECONDS compiladores=()
-  garantir "$(construcao)"
+  garantirPara cruzado
   lerArquiteturas
   [ $# -gt 0 ] || set -- "${todas[@]}"
   for arquitetura in "$@"; do

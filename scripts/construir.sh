@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds velarim and revelim, optimised, into build/programas, after installing what that
-# needs and is missing: CMake, make (the tool of CMake's own generator, which a project built on
-# the installed library takes too) and, where there is no C++ compiler, g++.
+# needs and is missing, as scripts/ferramentas.txt lists it: CMake, make (the tool of CMake's
+# own generator, which a project built on the installed library takes too) and g++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 inicio=$SECONDS
-pacotes=(cmake make)
-command -v c++ >/dev/null || pacotes+=(g++)
-garantir "${pacotes[@]}"
+garantirPara construir
 passo configure cmake --preset programas
 passo build cmake --build --preset programas
 echo "built build/programas/velarim and build/programas/revelim in $((SECONDS - inicio)) s"

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 inicio=$SECONDS
-garantirPara empacotar "$(construcao)"
+garantirPara empacotar build-dep
 rm -rf build/deb
 passo copy bash scripts/arvore.sh . copia build/deb/fonte/trocalhas
 passo dpkg-buildpackage bash -c 'cd build/deb/fonte/trocalhas && dpkg-buildpackage -us -uc -b'

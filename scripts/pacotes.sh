@@ -36,50 +36,46 @@ ferramentas() {
     }' "$topo/scripts/ferramentas.txt"
 }
 
-# construcao: the Build-Depends of debian/control, written as apt-get satisfy takes them.
-construcao() {
-    sed -n '/^Build-Depends:/,/^[^ #]/{/^#/d;s/^Build-Depends://;/^[^ ]/d;p}' \
-        "$topo/debian/control" | tr -s ' \n' ' '
-}
-
-# garantirPara WHO [DEPENDS...]: garantir the packages of scripts/ferramentas.txt that WHO
-# installs, and DEPENDS.
+# garantirPara WHO [build-dep]: garantir the packages of scripts/ferramentas.txt that WHO
+# installs, and with build-dep the Build-Depends of debian/control before them.
 garantirPara() {
-    local quem=$1 pacotes
-    shift
-    mapfile -t pacotes < <(ferramentas "$quem")
-    garantir "${pacotes[@]}" "$@"
+    local pacotes
+    mapfile -t pacotes < <(ferramentas "$1")
+    [ "${2:-}" != build-dep ] || garantir build-dep
+    garantir "${pacotes[@]}"
 }
 
-# garantir DEPENDS...: what the dependencies ask (names of packages, or lists written as
-# Build-Depends writes them) and is missing, installed by apt as root, once it has said what
-# that is and what it takes. Where nothing is missing, apt is only asked, and changes nothing.
-# Not root, it prints the line that would install them, and the run stops.
+# garantir build-dep | PACKAGE...: debian/control's Build-Depends, as apt-get build-dep reads
+# them, or the packages named, installed by apt as root when some are missing, once it has said
+# what they are and what they take. Where nothing is missing, apt is only asked, and changes
+# nothing. Not root, it prints the line that would install them, and the run stops.
 garantir() {
+    [ $# -gt 0 ] || return 0
     if ! command -v apt-get >/dev/null; then
         echo "not Debian: no package is checked; these are needed: $*"
         return 0
     fi
-    local plano
-    if plano=$(LC_ALL=C apt-get satisfy -s --no-install-recommends "$@" 2>&1) &&
+    local pedido=(install "$@") nome="$*" plano
+    [ "$1" != build-dep ] || pedido=(build-dep "$topo") nome="debian/control's Build-Depends"
+    if plano=$(LC_ALL=C apt-get -s --no-install-recommends "${pedido[@]}" 2>&1) &&
         grep -q '^0 upgraded, 0 newly installed' <<< "$plano"; then
         return 0
     fi
     if [ "$(id -u)" -ne 0 ]; then
         echo "missing Debian packages; install them as root with:"
-        echo "apt-get update && apt-get satisfy -y --no-install-recommends$(printf " '%s'" "$@")"
+        echo "apt-get update && apt-get --no-install-recommends ${pedido[*]}"
         exit 1
     fi
     if [ -z "${pacotesAtualizados:-}" ]; then
         passo apt-get-update apt-get update
         pacotesAtualizados=1
     fi
-    plano=$(LC_ALL=C apt-get satisfy --assume-no --no-install-recommends "$@" 2>&1 || true)
+    plano=$(LC_ALL=C apt-get --assume-no --no-install-recommends "${pedido[@]}" 2>&1 || true)
     mkdir -p "$registos"
     printf '%s\n' "$plano" > "$registos/plano.log"
-    echo "to install for:$(printf " %s" "$@" | tr -s ' ')"
+    echo "to install for $nome:"
     echo "  $(grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' <<< "$plano")" \
         "$(grep -E '^After this operation' <<< "$plano") (apt; the list: $registos/plano.log)"
-    passo apt-get-install env DEBIAN_FRONTEND=noninteractive apt-get satisfy -y \
-        --no-install-recommends "$@"
+    passo apt-get-install env DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends \
+        "${pedido[@]}"
 }

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 inicio=$SECONDS
-garantirPara testes "$(construcao)"
+garantirPara testes build-dep
 # The packages' check varies the build's locale to Estonian, which sorts ASCII unlike C: the
 # one locale it needs, made from the locales package's sources.
 if ! locale -a 2>/dev/null | grep -qx et_EE.utf8; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# pacotes.sh VERSION LIST GENERATOR COMPILER: makes the Debian packages with reprotest from a
+# pacotes.sh VERSION LIST: makes the Debian packages with reprotest from a
 # clean copy of the tree (scripts/arvore.sh copia), without their tests (the test command runs
 # those): once as a maintainer would, and once more varied in every way reprotest can vary here
 # (the build path, the time, the environment, the umask, the number of CPUs, ASLR, the kernel,
@@ -10,11 +10,11 @@
 # programs' debugging symbols; exactly the files of LIST (instalados.txt) in each, and Debian's
 # copyright and changelog; the version; the manual pages compressed; the programs depending on
 # the C library alone and bound at once; a pkg-config file that gives -ltrocalhas alone;
-# lintian with no tag at all, info tags included; and their unpacked contents as an installed
-# tree (dpkg-deb -x into a new folder: this machine's /usr is not touched).
+# lintian with no tag at all, info tags included (dpkg-deb -x into a new folder: this machine's
+# /usr is not touched). How the installed packages behave is their DEP-8 tests' to check.
 set -euo pipefail
-[ $# -eq 4 ] || { echo "usage: $0 VERSION LIST GENERATOR COMPILER" >&2; exit 2; }
-versao=$1 lista=$2 gerador=$3 compilador=$4
+[ $# -eq 2 ] || { echo "usage: $0 VERSION LIST" >&2; exit 2; }
+versao=$1 lista=$2
 aqui=$(cd "$(dirname "$0")" && pwd)
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
@@ -102,5 +102,4 @@ grep -qx 'prefix=/usr' "$pc"
 read -r -a bandeiras <<< "$(PKG_CONFIG_PATH=${pc%/trocalhas.pc} pkg-config --cflags --libs trocalhas)"
 [ "${bandeiras[*]}" = "-ltrocalhas" ] ||
   { echo "pkg-config gives '${bandeiras[*]}' for the installed package, not -ltrocalhas alone"; exit 1; }
-bash "$aqui/../instalacao/instalado.sh" "$raiz/usr" "$gerador" "$versao" "$compilador"
 echo "packages: reproducible under reprotest; files, version, hardening, pkg-config and lintian checked"
