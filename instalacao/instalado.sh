@@ -53,7 +53,10 @@ done
 # no language (a cached page then has no accents), and the page man finds is then shown as it
 # stands.
 for nome in velarim revelim; do
-  env -i PATH="$PATH" MANPATH="$raiz/share/man" man "$nome" >/dev/null 2>&1 || true
+  for lingua in "" pt; do
+    env -i PATH="$PATH" MANPATH="$raiz/share/man" man ${lingua:+-L "$lingua"} "$nome" \
+      >/dev/null 2>&1 || true
+  done
 done
 for nome in velarim revelim; do
   for lingua in "" pt; do

@@ -6,8 +6,9 @@ prints with what the page shows.
 
 Markdown: in every ```console block, a line that starts with "$ " is a command and the lines up
 to the next command are what it prints (standard output and standard error, as a terminal
-shows them); a ```cpp block is saved under the name `NAME.cpp` that the line before it gives.
-Manual page: the commands and output of its EXAMPLES section (EXEMPLO in Portuguese), as man
+shows them); a ```cpp or ```cmake block is saved under the name (`NAME.cpp`,
+`CMakeLists.txt`) that the line before it gives.
+Manual page: the commands and output of its EXAMPLES section (EXEMPLOS in Portuguese), as man
 shows it.
 
 Usage: exemplos.py [--aqui] README.md [PAGE.md...] [MANUAL_PAGE...]; the programs and pkg-config
@@ -32,17 +33,17 @@ def passos_do_readme(texto):
     passos, linhas = [], texto.splitlines()
     i = 0
     while i < len(linhas):
-        abertura = re.fullmatch(r"```(console|cpp)", linhas[i])
+        abertura = re.fullmatch(r"```(console|cpp|cmake)", linhas[i])
         if not abertura:
             i += 1
             continue
         fim = linhas.index("```", i + 1)
         corpo = linhas[i + 1:fim]
-        if abertura.group(1) == "cpp":
+        if abertura.group(1) != "console":
             antes = [linha for linha in linhas[:i] if linha.strip()][-1]
-            nome = re.findall(r"`([\w.-]+\.cpp)`", antes)
+            nome = re.findall(r"`([\w.-]+\.(?:cpp|txt))`", antes)
             if not nome:
-                sys.exit(f"README: the line before a cpp block names no file: {antes!r}")
+                sys.exit(f"README: the line before a {abertura.group(1)} block names no file: {antes!r}")
             passos.append((nome[-1], "\n".join(corpo) + "\n"))
         else:
             passos += separar(corpo)
@@ -55,9 +56,9 @@ def linhas_do_manual(caminho):
     ambiente = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", MANWIDTH="200")
     pagina = subprocess.run(["man", "-l", caminho], env=ambiente, check=True,
                             capture_output=True, text=True).stdout.splitlines()
-    titulos = [i for i, linha in enumerate(pagina) if linha in ("EXAMPLES", "EXEMPLO")]
+    titulos = [i for i, linha in enumerate(pagina) if linha in ("EXAMPLES", "EXEMPLOS")]
     if not titulos:
-        sys.exit(f"{caminho}: no EXAMPLES or EXEMPLO section")
+        sys.exit(f"{caminho}: no EXAMPLES or EXEMPLOS section")
     inicio = titulos[0] + 1
     fim = next(i for i in range(inicio, len(pagina)) if re.match(r"\S", pagina[i]))
     seccao = pagina[inicio:fim]
@@ -125,7 +126,8 @@ def main():
     argumentos = sys.argv[1:]
     if argumentos[:1] == ["--trechos"] and len(argumentos) == 3:
         with open(argumentos[2], encoding="utf-8") as f:
-            trechos = [p for p in passos_do_readme(f.read()) if isinstance(p[1], str)]
+            trechos = [p for p in passos_do_readme(f.read())
+                       if isinstance(p[1], str) and p[0].endswith(".cpp")]
         if not trechos:
             sys.exit(f"{argumentos[2]}: no cpp block")
         for nome, texto in trechos:

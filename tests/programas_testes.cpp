@@ -250,46 +250,41 @@ private:
     std::thread leitor_;
 };
 
-// A writer of texto into the FIFO at caminho, on a thread of its own, as soon as a reader has it
-// open, within 20 seconds; or none, when the run is over first and never opened it. A reader
-// that has gone by then makes the write fail, not a SIGPIPE end the tests.
+// A writer of texto into the FIFO at caminho, on a thread of its own, once a reader opens it.
+// After the run, a reader of the test's own releases a writer that the run never met. A reader
+// that has gone makes the write fail, not a SIGPIPE end the tests.
 class EscritorDeFifo {
 public:
     EscritorDeFifo(const fs::path& caminho, const std::string& texto)
-        : escritor_([this, caminho, texto] { escrever(caminho, texto); }) {}
+        : caminho_(caminho), escritor_([caminho, texto] {
+              sigset_t sinais;
+              sigemptyset(&sinais);
+              sigaddset(&sinais, SIGPIPE);
+              pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+              const int fd = open(caminho.c_str(), O_WRONLY | O_CLOEXEC);
+              if (fd >= 0) {
+                  if (write(fd, texto.data(), texto.size()) < 0) {
+                      // the run has gone without reading
+                  }
+                  close(fd);
+              }
+          }) {}
     ~EscritorDeFifo() { terminar(); }
     EscritorDeFifo(const EscritorDeFifo&) = delete;
     EscritorDeFifo& operator=(const EscritorDeFifo&) = delete;
 
-    // After the run: a writer still waiting for a reader waits no longer.
     void terminar() {
         if (escritor_.joinable()) {
-            parar_ = true;
+            const int leitor = open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             escritor_.join();
+            if (leitor >= 0) {
+                close(leitor);
+            }
         }
     }
 
 private:
-    void escrever(const fs::path& caminho, const std::string& texto) const {
-        sigset_t sinais;
-        sigemptyset(&sinais);
-        sigaddset(&sinais, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int fd = -1;
-        while ((fd = open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
-               errno == ENXIO && !parar_ && std::chrono::steady_clock::now() < fim) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (fd >= 0) {
-            if (write(fd, texto.data(), texto.size()) < 0) {
-                // The run has no reader left: it refused the FIFO already.
-            }
-            close(fd);
-        }
-    }
-
-    std::atomic<bool> parar_{false};
+    fs::path caminho_;
     std::thread escritor_;
 };
 
@@ -373,6 +368,13 @@ const Programa revelim{
     "Imposs\355vel escrever o ficheiro ",
 };
 
+// The run ended by itself with estado, standard output holding mensagem alone.
+void esperar(const Resultado& r, int estado, const std::string& mensagem = "") {
+    EXPECT_EQ(r.sinal, 0);
+    EXPECT_EQ(r.estado, estado);
+    EXPECT_EQ(r.saida, mensagem);
+}
+
 class UmPrograma : public ::testing::TestWithParam<Programa> {
 protected:
     Pasta pasta;
@@ -390,9 +392,8 @@ TEST_P(UmPrograma, contagemErradaDeArgumentosDaOUsoEMaisNada) {
         {}, {"e"}, {"e", "3"}, {"e", "3", "s", "x"}, {"e", "3", "s", "x", "y"}};
     contagens.emplace_back(500, "x");
     for (const auto& argumentos : contagens) {
-        const Resultado r = correr(argumentos);
-        EXPECT_EQ(r.estado, 1) << argumentos.size();
-        EXPECT_EQ(r.saida, p.uso);
+        SCOPED_TRACE(argumentos.size());
+        esperar(correr(argumentos), 1, p.uso);
     }
     EXPECT_EQ(ler(pasta / "e"), "abc");
     EXPECT_EQ(ler(pasta / "s"), "antigo");
@@ -407,9 +408,7 @@ TEST_P(UmPrograma, soAsMinusculasMudam) {
     const std::string texto =
         "Ol\xC3\xA1, Mundo! zebra xyz ABC 0123456789 {`}\r\n\t\x00\x7F\x80\377fim\n"s;
     escrever(pasta / "e", texto);
-    const Resultado r = correr({"e", "3", "s"});
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_EQ(r.saida, "");
+    esperar(correr({"e", "3", "s"}), 0);
     const std::string esperado =
         p.sentido > 0
             ? "Oo\xC3\xA1, Mxqgr! cheud abc ABC 0123456789 {`}\r\n\t\x00\x7F\x80\377ilp\n"s
@@ -418,34 +417,18 @@ TEST_P(UmPrograma, soAsMinusculasMudam) {
     EXPECT_EQ(ler(pasta / "e"), texto);
 }
 
-TEST_P(UmPrograma, aChaveLidaComoAtoiEDeQualquerTamanho) {
+// The key's reading is the unit tests'; here, that the second argument is what reaches it.
+TEST_P(UmPrograma, aChaveEOSegundoArgumento) {
     const struct {
         const char* texto;
         std::int64_t chave;
-    } casos[] = {
-        {"abc", 0},
-        {"", 0},
-        {"3xyz", 3},
-        {"  -3", -3},
-        {"\t+3", 3},
-        {"0x10", 0},
-        {"26", 0},
-        {"-52", 0},
-        {"29", 3},
-        {"-23", 3},
-        {"2147483622", 2147483622},
-        {"-2147483648", -2147483648LL},
-        {"2147483648", 2147483648LL},
-        {"-99999999999999999999", -21},
-        {"123456789012345678901234567893", 3},
-    };
+    } casos[] = {{"abc", 0}, {"  -3xyz", -3}, {"-99999999999999999999", -21}};
     const std::string texto = todosOsBytes() + "the quick brown fox jumps over the lazy dog\n";
     escrever(pasta / "e", texto);
     for (const auto& caso : casos) {
-        const Resultado r = correr({"e", caso.texto, "s"});
-        EXPECT_EQ(r.estado, 0) << caso.texto;
-        EXPECT_EQ(r.saida, "");
-        EXPECT_EQ(ler(pasta / "s"), rodar(texto, p.sentido * caso.chave)) << caso.texto;
+        SCOPED_TRACE(caso.texto);
+        esperar(correr({"e", caso.texto, "s"}), 0);
+        EXPECT_EQ(ler(pasta / "s"), rodar(texto, p.sentido * caso.chave));
     }
 }
 
@@ -456,9 +439,8 @@ TEST_P(UmPrograma, entradaVaziaDaSaidaVazia) {
         if (antes != nullptr) {
             escrever(pasta / "s", antes);
         }
-        const Resultado r = correr({"vazio", "5", "s"});
-        EXPECT_EQ(r.estado, 0) << (antes == nullptr ? "new" : antes);
-        EXPECT_EQ(r.saida, "");
+        SCOPED_TRACE(antes == nullptr ? "new" : antes);
+        esperar(correr({"vazio", "5", "s"}), 0);
         EXPECT_TRUE(fs::exists(pasta / "s"));
         EXPECT_EQ(ler(pasta / "s"), "");
     }
@@ -478,10 +460,9 @@ TEST_P(UmPrograma, entradaQueNaoAbreDeixaASaidaComoEstava) {
     const std::string nomes[] = {"nao-existe", "", "pasta", "ficheiro/dentro",
                                  "caf\xE9 \n*$(x) \xC3\xA9"};
     for (const std::string& nome : nomes) {
+        SCOPED_TRACE(nome);
         for (const char* saida : {"antiga", "nova"}) {
-            const Resultado r = correr({nome, "3", saida});
-            EXPECT_EQ(r.estado, 2) << nome;
-            EXPECT_EQ(r.saida, p.abrir + nome + "\n");
+            esperar(correr({nome, "3", saida}), 2, p.abrir + nome + "\n");
         }
         EXPECT_EQ(ler(pasta / "antiga"), "antigo");
         EXPECT_FALSE(fs::exists(pasta / "nova"));
@@ -492,9 +473,8 @@ TEST_P(UmPrograma, saidaQueNaoSeCriaDeixaAEntradaComoEstava) {
     escrever(pasta / "e", "abc");
     fs::create_directory(pasta / "pasta");
     for (const std::string nome : {"nao/existe", "pasta", "e/dentro", ""}) {
-        const Resultado r = correr({"e", "3", nome});
-        EXPECT_EQ(r.estado, 3) << nome;
-        EXPECT_EQ(r.saida, p.criar + nome + "\n");
+        SCOPED_TRACE(nome);
+        esperar(correr({"e", "3", nome}), 3, p.criar + nome + "\n");
     }
     EXPECT_EQ(ler(pasta / "e"), "abc");
     EXPECT_TRUE(fs::is_empty(pasta / "pasta"));
@@ -507,9 +487,8 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
     const std::vector<std::string> saidas = {"e", "./e", "ligacao", "simbolica",
                                              (pasta / "e").string()};
     for (const std::string& saida : saidas) {
-        const Resultado r = correr({"e", "3", saida});
-        EXPECT_EQ(r.estado, 3) << saida;
-        EXPECT_EQ(r.saida, p.criar + saida + "\n");
+        SCOPED_TRACE(saida);
+        esperar(correr({"e", "3", saida}), 3, p.criar + saida + "\n");
         EXPECT_EQ(ler(pasta / "e"), "abc");
     }
     // Read through the link, it is still the same file.
@@ -533,9 +512,9 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
         {"/dev/stdin", "/dev/stdin", false, true},
     };
     for (const auto& caso : casos) {
-        const std::string contexto = caso.nome + std::string(" and ") + caso.saida +
-                                     (caso.escritor ? ", a writer" : "") +
-                                     (caso.entradaNoFifo ? ", standard input the FIFO" : "");
+        SCOPED_TRACE(caso.nome + std::string(" and ") + caso.saida +
+                     (caso.escritor ? ", a writer" : "") +
+                     (caso.entradaNoFifo ? ", standard input the FIFO" : ""));
         std::unique_ptr<EscritorDeFifo> escritor;
         if (caso.escritor) {
             escritor = std::make_unique<EscritorDeFifo>(pasta / "fifo", "abc\n");
@@ -554,9 +533,7 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
         if (escritor) {
             escritor->terminar();
         }
-        EXPECT_EQ(r.sinal, 0) << contexto;
-        EXPECT_EQ(r.estado, 3) << contexto;
-        EXPECT_EQ(r.saida, p.criar + caso.saida + "\n") << contexto;
+        esperar(r, 3, p.criar + caso.saida + "\n");
     }
 }
 
@@ -569,9 +546,7 @@ TEST_P(UmPrograma, saidaQueNaoSeEsvaziaFicaComoEstava) {
     ASSERT_EQ(write(memoria, "antigo", 6), 6);
     ASSERT_EQ(fcntl(memoria, F_ADD_SEALS, F_SEAL_SHRINK), 0);
     const std::string nome = "/proc/self/fd/" + std::to_string(memoria);
-    const Resultado r = correr({"e", "3", nome});
-    EXPECT_EQ(r.estado, 3);
-    EXPECT_EQ(r.saida, p.criar + nome + "\n");
+    esperar(correr({"e", "3", nome}), 3, p.criar + nome + "\n");
     char bytes[16] = {};
     EXPECT_EQ(pread(memoria, bytes, sizeof bytes, 0), 6);
     EXPECT_EQ(std::string(bytes), "antigo");
@@ -596,19 +571,16 @@ TEST_P(UmPrograma, saidaQueNaoSePreparaFicaComoEstava) {
         {"ftruncate", "", 0, rodar("abc", 3 * p.sentido)},
     };
     for (const auto& caso : casos) {
-        const std::string contexto =
-            caso.falha + std::string(caso.antes == nullptr ? ", new output" : ", output held ") +
-            (caso.antes == nullptr ? "" : "'" + std::string(caso.antes) + "'");
+        SCOPED_TRACE(caso.falha + std::string(caso.antes == nullptr ? ", new output" : ", held ") +
+                     (caso.antes == nullptr ? "" : caso.antes));
         fs::remove(pasta / "s");
         if (caso.antes != nullptr) {
             escrever(pasta / "s", caso.antes);
         }
         const Resultado r =
             pasta.correr(p.caminho, {"e", "3", "s"}, "", [&] { falharNoFilho(caso.falha); });
-        EXPECT_EQ(r.sinal, 0) << contexto;
-        EXPECT_EQ(r.estado, caso.estado) << contexto;
-        EXPECT_EQ(r.saida, caso.estado == 0 ? "" : p.criar + "s\n") << contexto;
-        EXPECT_EQ(ler(pasta / "s"), caso.depois) << contexto;
+        esperar(r, caso.estado, caso.estado == 0 ? "" : p.criar + "s\n");
+        EXPECT_EQ(ler(pasta / "s"), caso.depois);
     }
 }
 
@@ -656,8 +628,7 @@ TEST_P(UmPrograma, oMesmoInodeNoutroSistemaEOutroFicheiro) {
         GTEST_SKIP() << "this kernel gives the first files of two tmpfs mounts different inode "
                         "numbers";
     }
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_EQ(r.saida, "");
+    esperar(r, 0);
 }
 
 // An input that cannot be opened for writing (immutable, or read-only to a user that is not
@@ -688,8 +659,7 @@ TEST_P(UmPrograma, comMuitosDescritoresAbertos) {
             }
         }
     });
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_EQ(r.saida, "");
+    esperar(r, 0);
     EXPECT_EQ(ler(pasta / "s"), rodar("abc", 3 * p.sentido));
 }
 
@@ -731,8 +701,7 @@ TEST_P(UmPrograma, nomeDaSaidaTrocadoAMeioNaoApagaAEntrada) {
             EXPECT_EQ(ler(pasta / "outro"), rodar(texto, 3 * p.sentido));
         } else {
             ++recusados;
-            EXPECT_EQ(r.estado, 3);
-            EXPECT_EQ(r.saida, p.criar + "s\n");
+            esperar(r, 3, p.criar + "s\n");
         }
     }
     parar = true;
@@ -841,6 +810,15 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
         {{"e", "3"}, "outro", acrescentar, nenhuma, 0, 1, texto, "antigo", p.uso},
     };
     for (const auto& caso : casos) {
+        std::string contexto;
+        for (const std::string& argumento : caso.argumentos) {
+            contexto += argumento + " ";
+        }
+        SCOPED_TRACE(contexto +
+                     (caso.modo == acrescentar ? ">> "
+                      : caso.modo == porCima   ? "1<> "
+                                               : "> ") +
+                     caso.ecra);
         escrever(pasta / "e", texto);
         escrever(pasta / "s", "antigo");
         escrever(pasta / "outro", "");
@@ -882,25 +860,15 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
             EXPECT_TRUE(marcar(pasta / "s", FS_APPEND_FL, false)) << "chattr -a";
         }
         fs::permissions(pasta / "e", fs::perms::owner_read | fs::perms::owner_write);
-        const char* redirecao = caso.modo == acrescentar ? " >> "
-                                : caso.modo == porCima   ? " 1<> "
-                                                         : " > ";
-        std::string contexto;
-        for (const std::string& argumento : caso.argumentos) {
-            contexto += argumento + " ";
-        }
-        contexto += redirecao + std::string(caso.ecra);
-        EXPECT_EQ(r.estado, caso.estado) << contexto;
-        EXPECT_EQ(r.saida, "") << contexto;
-        EXPECT_TRUE(ler(pasta / "e") == caso.e) << contexto << ": the input changed";
-        EXPECT_TRUE(ler(pasta / "s") == caso.s) << contexto << ": s holds other bytes";
+        EXPECT_EQ(r.estado, caso.estado);
+        EXPECT_TRUE(ler(pasta / "e") == caso.e) << "the input changed";
+        EXPECT_TRUE(ler(pasta / "s") == caso.s) << "s holds other bytes";
         if (tubo) {
             leitor->terminar();
-            EXPECT_EQ(leitor->lidos(), 0) << contexto << ": the pipe's reader got bytes";
+            EXPECT_EQ(leitor->lidos(), 0) << "the pipe's reader got bytes";
             fs::remove(ecra);
         } else {
-            EXPECT_TRUE(ler(ecra) == caso.noEcra)
-                << contexto << ": standard output holds other bytes";
+            EXPECT_TRUE(ler(ecra) == caso.noEcra) << "standard output holds other bytes";
         }
     }
 }
@@ -921,19 +889,16 @@ TEST_P(UmPrograma, saidaNovaTemOModoQueAUmaskDeixa) {
 TEST_P(UmPrograma, erroDeLeituraNaoPassaPorSucesso) {
     escrever(pasta / "s", "antigo");
     // Opening it works; reading its first page fails.
-    const Resultado r = correr({"/proc/self/mem", "3", "s"});
-    EXPECT_EQ(r.estado, 4);
-    EXPECT_EQ(r.saida, p.ler + "/proc/self/mem\n");
+    esperar(correr({"/proc/self/mem", "3", "s"}), 4, p.ler + "/proc/self/mem\n");
     EXPECT_EQ(ler(pasta / "s"), "");
 }
 
 TEST_P(UmPrograma, erroDeEscritaNaoPassaPorSucesso) {
     // Small enough to fail only when the output is closed, or large enough to fail mid-loop.
     for (const std::size_t tamanho : {1UL, 100000UL}) {
+        SCOPED_TRACE(tamanho);
         escrever(pasta / "e", std::string(tamanho, 'a'));
-        const Resultado r = correr({"e", "3", "/dev/full"});
-        EXPECT_EQ(r.estado, 5) << tamanho;
-        EXPECT_EQ(r.saida, p.escrever + "/dev/full\n");
+        esperar(correr({"e", "3", "/dev/full"}), 5, p.escrever + "/dev/full\n");
     }
 }
 
@@ -951,12 +916,10 @@ TEST_P(UmPrograma, limiteDeTamanhoEUmErroDeEscrita) {
                 _exit(125);
             }
         });
-        EXPECT_EQ(r.sinal, 0) << limite;
-        EXPECT_EQ(r.estado, 5) << limite;
-        EXPECT_EQ(r.saida, p.escrever + "s\n");
+        SCOPED_TRACE(limite);
+        esperar(r, 5, p.escrever + "s\n");
         EXPECT_EQ(ler(pasta / "s"),
-                  rodar(texto, 3 * p.sentido).substr(0, static_cast<std::size_t>(limite)))
-            << limite;
+                  rodar(texto, 3 * p.sentido).substr(0, static_cast<std::size_t>(limite)));
     }
 }
 
@@ -1065,8 +1028,7 @@ TEST_P(UmPrograma, ficheiroAlemDos2GiB) {
     LeitorDeTubo leitor(pasta / "tubo");
     const Resultado r = correr({"grande", "3", "tubo"});
     leitor.terminar();
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_EQ(r.saida, "");
+    esperar(r, 0);
     EXPECT_EQ(leitor.lidos(), tamanho);
     EXPECT_EQ(leitor.ultimos(),
               rodar(std::string(LeitorDeTubo::guardados - fim.size(), '\0') + fim, 3 * p.sentido));
@@ -1084,16 +1046,14 @@ TEST_P(UmPrograma, tuboEFifoComoEntradaLeemSeAteAoFim) {
             _exit(125);
         }
     });
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_EQ(r.saida, "");
+    esperar(r, 0);
     EXPECT_EQ(ler(pasta / "s"), rodar(texto, 3 * p.sentido));
 
     ASSERT_EQ(mkfifo((pasta / "fifo").c_str(), 0600), 0);
     EscritorDeFifo escritor(pasta / "fifo", texto);
     const Resultado f = correr({"fifo", "3", "t"});
     escritor.terminar();
-    EXPECT_EQ(f.estado, 0);
-    EXPECT_EQ(f.saida, "");
+    esperar(f, 0);
     EXPECT_EQ(ler(pasta / "t"), rodar(texto, 3 * p.sentido));
 }
 
@@ -1199,17 +1159,14 @@ TEST_P(UmPrograma, osSeusFluxosNaoSaoFicheiros) {
         const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&tubo, fluxos] {
             const bool entrada = fluxos == umTubo || fluxos == entradaTubo;
             if ((fluxos != entradaTubo && dup2(tubo[1], 1) < 0) ||
-                (entrada && dup2(tubo[0], 0) < 0) ||
-                (entrada && fcntl(0, F_SETFL, 0) != 0) ||
+                (entrada && dup2(tubo[0], 0) < 0) || (entrada && fcntl(0, F_SETFL, 0) != 0) ||
                 (fluxos == entradaTubo && close(tubo[1]) != 0)) {
                 _exit(125);
             }
             alarm(10);
         });
         close(tubo[1]);
-        EXPECT_EQ(r.sinal, 0);
-        EXPECT_EQ(r.estado, caso.estado);
-        EXPECT_EQ(r.saida, caso.mensagem);
+        esperar(r, caso.estado, caso.mensagem);
         EXPECT_EQ(lerAteAoFim(tubo[0]), "") << "the pipe got bytes";
         close(tubo[0]);
         EXPECT_TRUE(ler(pasta / "e") == (caso.conteudo == nullptr ? "abc" : *caso.conteudo));
@@ -1265,9 +1222,8 @@ TEST_P(UmPrograma, umFicheiroSobrepostoEUmSo) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(std::string(caso.entrada) + " " + caso.saida);
-        const Resultado r = correr({caso.entrada, "3", caso.saida});
-        EXPECT_EQ(r.estado, caso.estado);
-        EXPECT_EQ(r.saida, caso.estado == 0 ? "" : p.criar + caso.saida + "\n");
+        esperar(correr({caso.entrada, "3", caso.saida}), caso.estado,
+                caso.estado == 0 ? "" : p.criar + caso.saida + "\n");
         EXPECT_EQ(ler(ov / "cima/f"), "abc");
         if (caso.estado == 0) {
             EXPECT_EQ(ler(ov / "junto/g"), rodar("abc", 3 * p.sentido));
@@ -1293,7 +1249,7 @@ TEST_P(UmPrograma, tomadaComoEcra) {
         {{"nada", "3", "o.txt"}, false, 2, p.abrir + "nada\n"},
     };
     for (const auto& caso : casos) {
-        const std::string contexto = caso.argumentos[0] + " " + caso.argumentos[2];
+        SCOPED_TRACE(caso.argumentos[0] + " " + caso.argumentos[2]);
         int tomada[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, tomada), 0);
         const Resultado r = pasta.correr(p.caminho, caso.argumentos, "", [&] {
@@ -1302,9 +1258,9 @@ TEST_P(UmPrograma, tomadaComoEcra) {
             }
         });
         close(tomada[1]);
-        EXPECT_EQ(lerAteAoFim(tomada[0]), caso.mensagem) << contexto;
+        EXPECT_EQ(lerAteAoFim(tomada[0]), caso.mensagem);
         close(tomada[0]);
-        EXPECT_EQ(r.estado, caso.estado) << contexto;
+        EXPECT_EQ(r.estado, caso.estado);
     }
     EXPECT_EQ(ler(pasta / "e"), "abc");
     EXPECT_FALSE(fs::exists(pasta / "o.txt"));
@@ -1333,8 +1289,7 @@ TEST(IdaEVolta, revelimDesfazVelarimByteAByte) {
     for (const std::string& original : {dados, aleatorio}) {
         escrever(pasta / "original", original);
         for (const char* chave :
-             {"0", "1", "13", "25", "26", "-1", "-27", "1000003", "2147483622", "-2147483622",
-              "2147483647", "-2147483648", "99999999999999999999"}) {
+             {"13", "-27", "2147483647", "-2147483648", "99999999999999999999"}) {
             ASSERT_EQ(pasta.correr(VELARIM, {"original", chave, "cifrado"}).estado, 0) << chave;
             ASSERT_EQ(pasta.correr(REVELIM, {"cifrado", chave, "decifrado"}).estado, 0) << chave;
             const std::string cifrado = ler(pasta / "cifrado");

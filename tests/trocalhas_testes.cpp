@@ -132,60 +132,6 @@ TEST(Trocalhas, velarimRodaAsLetrasPelaChave) {
     }
 }
 
-TEST(Trocalhas, soAsMinusculasMudamEFormamUmaRotacao) {
-    const Trocalhas t = cifra();
-    for (const std::int32_t chave : chaves) {
-        std::set<std::int32_t> letras;
-        for (std::int32_t c = 0; c < 256; ++c) {
-            const std::int32_t v = t.velarim(c, chave);
-            const std::int32_t r = t.revelim(c, chave);
-            if (c >= 'a' && c <= 'z') {
-                EXPECT_EQ(v, 'a' + resto(std::int64_t{c} - 'a' + chave));
-                EXPECT_EQ(r, 'a' + resto(std::int64_t{c} - 'a' - chave));
-                letras.insert(v);
-            } else {
-                EXPECT_EQ(v, c) << c;
-                EXPECT_EQ(r, c) << c;
-            }
-            EXPECT_EQ(t.revelim(v, chave), c);
-            EXPECT_EQ(t.velarim(r, chave), c);
-        }
-        EXPECT_EQ(letras.size(), 26U) << chave;
-    }
-}
-
-TEST(Trocalhas, chavesQueDiferemPorMultiploDe26AgemIgual) {
-    const Trocalhas t = cifra();
-    for (const std::int32_t chave : {0, 3, -3, 25, 1000003, -2147483622, 2147483622}) {
-        for (const std::int64_t passo : {26LL, -26LL, 26LL * 1000, -26LL * 82595524}) {
-            const std::int64_t outra = chave + passo;
-            if (outra < menor || outra > maior) {
-                continue;
-            }
-            for (std::int32_t c = 0; c < 256; ++c) {
-                EXPECT_EQ(t.velarim(c, static_cast<std::int32_t>(outra)), t.velarim(c, chave));
-                EXPECT_EQ(t.revelim(c, static_cast<std::int32_t>(outra)), t.revelim(c, chave));
-            }
-        }
-    }
-    for (const std::int32_t multiplo : {0, 26, -26, 2147483624, -2147483624}) {
-        for (std::int32_t c = 0; c < 256; ++c) {
-            EXPECT_EQ(t.velarim(c, multiplo), c);
-            EXPECT_EQ(t.revelim(c, multiplo), c);
-        }
-    }
-}
-
-TEST(Trocalhas, codigosForaDosBytesPassamComoVieram) {
-    const Trocalhas t = cifra();
-    for (const std::int32_t chave : {3, -7, maior, menor}) {
-        for (const std::int32_t c : {-1, 256, 1000, 97 + 256, -97, menor, maior}) {
-            EXPECT_EQ(t.velarim(c, chave), c);
-            EXPECT_EQ(t.revelim(c, chave), c);
-        }
-    }
-}
-
 // Sizes other than 26 are never set by the programs; the operations still stay defined.
 TEST(Trocalhas, outrosTamanhosDeAlfabetoNaoFalham) {
     Trocalhas t{};
@@ -245,7 +191,8 @@ TEST(Trocalhas, outrosTamanhosComoOsCasosFeitosAMao) {
 
 // For the size the programs use, every code around the bytes and the 32-bit ends, with small
 // keys of both signs, multiples of 26 and their neighbours, and the ends of 32 bits: a letter
-// moves by the key's true remainder, worked in 64 bits, and any other code comes back.
+// moves by the key's true remainder, worked in 64 bits, so that the letters rotate and keys
+// that differ by a multiple of 26 act alike; any other code comes back as it came.
 TEST(Trocalhas, cadaCodigoComoAContaDiz) {
     std::vector<std::int32_t> codigos;
     for (std::int32_t c = -4; c < 260; ++c) {
@@ -264,17 +211,20 @@ TEST(Trocalhas, cadaCodigoComoAContaDiz) {
     const Trocalhas t = cifra();
     int diferentes = 0;
     for (const std::int32_t chave : todasAsChaves) {
+        std::set<std::int32_t> letras;
         for (const std::int32_t c : codigos) {
             std::int32_t v = c;
             std::int32_t r = c;
             if (c >= 'a' && c <= 'z') {
                 v = 'a' + resto(std::int64_t{c} - 'a' + chave);
                 r = 'a' + resto(std::int64_t{c} - 'a' - chave);
+                letras.insert(t.velarim(c, chave));
             }
             if ((t.velarim(c, chave) != v || t.revelim(c, chave) != r) && diferentes++ == 0) {
                 ADD_FAILURE() << "code " << c << ", key " << chave;
             }
         }
+        EXPECT_EQ(letras.size(), 26U) << chave;
     }
     EXPECT_EQ(diferentes, 0);
 }
