@@ -55,7 +55,7 @@ garantir() {
         echo "not Debian: no package is checked; these are needed: $*"
         return 0
     fi
-    local pedido=(install "$@") nome="$*" plano
+    local pedido=(satisfy "$@") nome="$*" plano
     [ "$1" != build-dep ] || pedido=(build-dep "$topo") nome="debian/control's Build-Depends"
     if plano=$(LC_ALL=C apt-get -s --no-install-recommends "${pedido[@]}" 2>&1) &&
         grep -q '^0 upgraded, 0 newly installed' <<< "$plano"; then
