@@ -8,7 +8,6 @@
 #   formato TOOL         clang-format over every C++ file
 #   cppcheck TOOL        cppcheck over every C++ file
 #   clang-tidy TOOL BUILD  clang-tidy over every C++ source, compiled as BUILD compiles it
-#   lista                no check: the tree's files and links, one a line, as the others see them
 #   copia DEST           no check: those files and links copied into DEST, a new folder: the
 #                        clean source tree that Debian's tools take
 set -euo pipefail
@@ -77,9 +76,6 @@ case $verificacao in
     "$ferramenta" --quiet -p "$construcao" $lista \
       2> >(grep -Ev '^([0-9]+ warnings? generated\.|\[[0-9]+/[0-9]+\] Processing file .*)$' >&2)
     echo "clang-tidy: $(wc -l <<< "$lista") files"
-    ;;
-  lista)
-    ficheiros \( -type f -o -type l \)
     ;;
   copia)
     mkdir -p "$(dirname "$ferramenta")" && mkdir "$ferramenta"

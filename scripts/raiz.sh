@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # README and the reference as a new user follows them, on new Debian machines of the release
-# named ($1: bookworm, trixie): makes a minbase root of it, puts the committed tree in it, and
+# named ($1: bookworm, trixie): makes a minbase root of it, puts the tree's files in it, and
 # runs there, as root, side by side, each in a copy of the new root of its own:
 # - the test command (README's second sh block);
 # - every other sh block of README.md and docs/referencia.md, in order, as written (but

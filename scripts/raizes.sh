@@ -5,7 +5,7 @@
 
 # novaRaiz RELEASE FOLDER [PACKAGE...]: a minbase root of RELEASE in FOLDER, with the packages
 # named, from the mirrors of Debian's archive and security archive that this machine's apt
-# uses, and the committed tree in /root/trocalhas.
+# uses, and the tree's files in /root/trocalhas.
 novaRaiz() {
   local versao=$1 destino=$2
   shift 2
@@ -24,7 +24,7 @@ novaRaiz() {
   [ $# -eq 0 ] || incluir=("--include=$(IFS=,; echo "$*")")
   mmdebstrap --variant=minbase --mode=root --quiet "${incluir[@]}" "$versao" "$destino" \
     "${fontes[@]}"
-  git archive --format=tar --prefix=trocalhas/ HEAD | tar -x -C "$destino/root"
+  bash scripts/arvore.sh . copia "$destino/root/trocalhas"
 }
 
 # naRaiz FOLDER COMMAND: runs COMMAND with bash in the root, from /root/trocalhas, in a clean

@@ -180,41 +180,37 @@ private:
     fs::path caminho_;
 };
 
-// A reader of the FIFO at caminho, on a thread of its own. It opens before the program starts,
-// so that the program's open does not wait for a reader, and closes on exec, so that the
-// program holds no reader of its own. It reads until the end, or until maximo bytes when given,
-// and leaves: a program still writing then meets no reader. Reading to the end, it asks for a
-// wide pipe, to be woken less often.
-class LeitorDeTubo {
+// The test's end of the FIFO at caminho, on a thread of its own: a reader, which makes the
+// FIFO, reads to the end (asking for a wide pipe, to be woken less often), or maximo bytes when
+// given, and leaves, keeping the last bytes; or a writer of texto into the FIFO there. Its
+// open waits for the program's. Once the run is over, terminar opens the other end for a
+// moment, which ends the wait of an open that no program met. A reader that has gone makes the
+// writer's write fail, not a SIGPIPE end the tests.
+class PontaDoFifo {
 public:
     static constexpr std::size_t guardados = 16;
 
-    explicit LeitorDeTubo(const fs::path& caminho, off_t maximo = -1) : caminho_(caminho) {
+    explicit PontaDoFifo(const fs::path& caminho, off_t maximo = -1)
+        : caminho_(caminho), leitor_(true) {
         if (mkfifo(caminho.c_str(), 0600) != 0) {
             throw std::runtime_error("mkfifo");
         }
-        fd_ = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) {
-            throw std::runtime_error("open");
-        }
-        if (maximo < 0) {
-            static_cast<void>(fcntl(fd_, F_SETPIPE_SZ, 1 << 20));
-        }
-        leitor_ = std::thread([this, maximo] { ler(maximo); });
+        fio_ = std::thread([this, maximo] { ler(maximo); });
     }
-    ~LeitorDeTubo() { terminar(); }
-    LeitorDeTubo(const LeitorDeTubo&) = delete;
-    LeitorDeTubo& operator=(const LeitorDeTubo&) = delete;
+    PontaDoFifo(const fs::path& caminho, const std::string& texto)
+        : caminho_(caminho), leitor_(false), fio_([this, texto] { escrever(texto); }) {}
+    ~PontaDoFifo() { terminar(); }
+    PontaDoFifo(const PontaDoFifo&) = delete;
+    PontaDoFifo& operator=(const PontaDoFifo&) = delete;
 
-    // After the program: a writer that comes and goes ends the wait of a reader whose program
-    // never opened the FIFO.
     void terminar() {
-        if (leitor_.joinable()) {
-            const int escritor = open(caminho_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (escritor >= 0) {
-                close(escritor);
+        if (fio_.joinable()) {
+            const int outra =
+                open(caminho_.c_str(), (leitor_ ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+            if (outra >= 0) {
+                close(outra);
             }
-            leitor_.join();
+            fio_.join();
         }
     }
     off_t lidos() const { return lidos_; }
@@ -223,69 +219,47 @@ public:
 
 private:
     void ler(off_t maximo) {
-        pollfd espera{fd_, POLLIN, 0};
-        if (poll(&espera, 1, 60000) == 1 && fcntl(fd_, F_SETFL, 0) == 0) {
-            std::vector<char> bloco(1 << 20);
-            ssize_t n = 1;
-            while (n > 0 && (maximo < 0 || lidos_ < maximo)) {
-                const off_t falta = maximo < 0 ? static_cast<off_t>(bloco.size()) : maximo - lidos_;
-                n = read(fd_, bloco.data(),
-                         std::min(bloco.size(), static_cast<std::size_t>(falta)));
-                if (n > 0) {
-                    lidos_ += n;
-                    const auto quantos = static_cast<std::size_t>(n);
-                    const std::size_t k = std::min(quantos, guardados);
-                    ultimos_.append(bloco.data() + (quantos - k), k);
-                    ultimos_.erase(0, ultimos_.size() - std::min(ultimos_.size(), guardados));
-                }
+        const int fd = open(caminho_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        if (maximo < 0) {
+            static_cast<void>(fcntl(fd, F_SETPIPE_SZ, 1 << 20));
+        }
+        std::vector<char> bloco(1 << 20);
+        ssize_t n = 1;
+        while (n > 0 && (maximo < 0 || lidos_ < maximo)) {
+            const off_t falta = maximo < 0 ? static_cast<off_t>(bloco.size()) : maximo - lidos_;
+            n = read(fd, bloco.data(), std::min(bloco.size(), static_cast<std::size_t>(falta)));
+            if (n > 0) {
+                lidos_ += n;
+                const auto quantos = static_cast<std::size_t>(n);
+                const std::size_t k = std::min(quantos, guardados);
+                ultimos_.append(bloco.data() + (quantos - k), k);
+                ultimos_.erase(0, ultimos_.size() - std::min(ultimos_.size(), guardados));
             }
         }
-        close(fd_);
+        close(fd);
+    }
+    void escrever(const std::string& texto) const {
+        sigset_t sinais;
+        sigemptyset(&sinais);
+        sigaddset(&sinais, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+        const int fd = open(caminho_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (write(fd, texto.data(), texto.size()) < 0) {
+                // the run has gone without reading
+            }
+            close(fd);
+        }
     }
 
     fs::path caminho_;
-    int fd_ = -1;
+    bool leitor_;
     off_t lidos_ = 0;
     std::string ultimos_;
-    std::thread leitor_;
-};
-
-// A writer of texto into the FIFO at caminho, on a thread of its own, once a reader opens it.
-// After the run, a reader of the test's own releases a writer that the run never met. A reader
-// that has gone makes the write fail, not a SIGPIPE end the tests.
-class EscritorDeFifo {
-public:
-    EscritorDeFifo(const fs::path& caminho, const std::string& texto)
-        : caminho_(caminho), escritor_([caminho, texto] {
-              sigset_t sinais;
-              sigemptyset(&sinais);
-              sigaddset(&sinais, SIGPIPE);
-              pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-              const int fd = open(caminho.c_str(), O_WRONLY | O_CLOEXEC);
-              if (fd >= 0) {
-                  if (write(fd, texto.data(), texto.size()) < 0) {
-                      // the run has gone without reading
-                  }
-                  close(fd);
-              }
-          }) {}
-    ~EscritorDeFifo() { terminar(); }
-    EscritorDeFifo(const EscritorDeFifo&) = delete;
-    EscritorDeFifo& operator=(const EscritorDeFifo&) = delete;
-
-    void terminar() {
-        if (escritor_.joinable()) {
-            const int leitor = open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            escritor_.join();
-            if (leitor >= 0) {
-                close(leitor);
-            }
-        }
-    }
-
-private:
-    fs::path caminho_;
-    std::thread escritor_;
+    std::thread fio_;
 };
 
 // In the child, just before the program starts, as root: the program keeps to files' modes
@@ -515,9 +489,9 @@ TEST_P(UmPrograma, oMesmoFicheiroDuasVezesNaoSeApaga) {
         SCOPED_TRACE(caso.nome + std::string(" and ") + caso.saida +
                      (caso.escritor ? ", a writer" : "") +
                      (caso.entradaNoFifo ? ", standard input the FIFO" : ""));
-        std::unique_ptr<EscritorDeFifo> escritor;
+        std::unique_ptr<PontaDoFifo> escritor;
         if (caso.escritor) {
-            escritor = std::make_unique<EscritorDeFifo>(pasta / "fifo", "abc\n");
+            escritor = std::make_unique<PontaDoFifo>(pasta / "fifo", std::string("abc\n"));
         }
         const std::string fifo = (pasta / "fifo").string();
         const Resultado r = pasta.correr(p.caminho, {caso.nome, "3", caso.saida}, "", [&] {
@@ -824,9 +798,9 @@ TEST_P(UmPrograma, mensagemNuncaCaiNosDados) {
         escrever(pasta / "outro", "");
         const std::string ecra = (pasta / caso.ecra).string();
         const bool tubo = caso.ecra == std::string("tubo");
-        std::unique_ptr<LeitorDeTubo> leitor;
+        std::unique_ptr<PontaDoFifo> leitor;
         if (tubo) {
-            leitor = std::make_unique<LeitorDeTubo>(ecra);
+            leitor = std::make_unique<PontaDoFifo>(ecra);
         }
         const bool raiz = geteuid() == 0;
         if (caso.condicao == entradaIlegivel) {
@@ -926,7 +900,7 @@ TEST_P(UmPrograma, limiteDeTamanhoEUmErroDeEscrita) {
 TEST_P(UmPrograma, leitorQueSaiTerminaPorSigpipe) {
     escrever(pasta / "e", std::string(1 << 20, 'a'));
     // The reader takes a few bytes and leaves while the program still has most to write.
-    LeitorDeTubo leitor(pasta / "tubo", LeitorDeTubo::guardados);
+    PontaDoFifo leitor(pasta / "tubo", off_t{PontaDoFifo::guardados});
     const Resultado r = correr({"e", "1", "tubo"});
     leitor.terminar();
     EXPECT_EQ(r.sinal, SIGPIPE);
@@ -1025,13 +999,13 @@ TEST_P(UmPrograma, ficheiroAlemDos2GiB) {
         ASSERT_EQ(pwrite(fd, fim.data(), fim.size(), tamanho - 5), 5);
         ASSERT_EQ(close(fd), 0);
     }
-    LeitorDeTubo leitor(pasta / "tubo");
+    PontaDoFifo leitor(pasta / "tubo");
     const Resultado r = correr({"grande", "3", "tubo"});
     leitor.terminar();
     esperar(r, 0);
     EXPECT_EQ(leitor.lidos(), tamanho);
     EXPECT_EQ(leitor.ultimos(),
-              rodar(std::string(LeitorDeTubo::guardados - fim.size(), '\0') + fim, 3 * p.sentido));
+              rodar(std::string(PontaDoFifo::guardados - fim.size(), '\0') + fim, 3 * p.sentido));
 }
 
 // Standard input a pipe, named /dev/stdin, and a FIFO that another process writes into: each
@@ -1050,7 +1024,7 @@ TEST_P(UmPrograma, tuboEFifoComoEntradaLeemSeAteAoFim) {
     EXPECT_EQ(ler(pasta / "s"), rodar(texto, 3 * p.sentido));
 
     ASSERT_EQ(mkfifo((pasta / "fifo").c_str(), 0600), 0);
-    EscritorDeFifo escritor(pasta / "fifo", texto);
+    PontaDoFifo escritor(pasta / "fifo", texto);
     const Resultado f = correr({"fifo", "3", "t"});
     escritor.terminar();
     esperar(f, 0);
@@ -1233,9 +1207,9 @@ TEST_P(UmPrograma, umFicheiroSobrepostoEUmSo) {
     EXPECT_EQ(umount2(ov.c_str(), MNT_DETACH), 0);
 }
 
-// Standard output a socket, as a network service has it: named as the output, or as input and
-// output at once with standard input the same socket, it gets no message; the message of a run
-// whose files it is not reaches it.
+// Standard output a socket, as a network service has it: named as the output or the input, or as
+// both with standard input the same socket, it gets no message; the message of a run whose files
+// it is not reaches it.
 TEST_P(UmPrograma, tomadaComoEcra) {
     escrever(pasta / "e", "abc");
     const struct {
@@ -1245,6 +1219,7 @@ TEST_P(UmPrograma, tomadaComoEcra) {
         std::string mensagem;
     } casos[] = {
         {{"e", "3", "/dev/stdout"}, false, 3, ""},
+        {{"/dev/stdout", "3", "o.txt"}, false, 2, ""},
         {{"/dev/stdin", "3", "/dev/stdout"}, true, 3, ""},
         {{"nada", "3", "o.txt"}, false, 2, p.abrir + "nada\n"},
     };
