@@ -180,35 +180,44 @@ private:
     fs::path caminho_;
 };
 
-// The test's end of the FIFO at caminho, on a thread of its own: a reader, which makes the
-// FIFO, reads to the end (asking for a wide pipe, to be woken less often), or maximo bytes when
-// given, and leaves, keeping the last bytes; or a writer of texto into the FIFO there. Its
-// open waits for the program's. Once the run is over, terminar opens the other end for a
-// moment, which ends the wait of an open that no program met. A reader that has gone makes the
-// writer's write fail, not a SIGPIPE end the tests.
+// The test's end of the FIFO at caminho, on a thread of its own, against the program's end.
+// A reader makes the FIFO and opens it before the program starts, so that the program's open
+// does not wait for one, closing it on exec, so that the program holds no reader of its own; it
+// reads to the end (asking for a wide pipe, to be woken less often), or maximo bytes when
+// given, and leaves, keeping the last bytes. A writer writes texto into the FIFO there as soon
+// as a reader has it open, within 20 seconds. Once the run is over, terminar releases either
+// when the program never met it: a writer that comes and goes ends the reader's wait, and the
+// writer waits no longer. A reader that has gone makes the write fail, not a SIGPIPE end the
+// tests.
 class PontaDoFifo {
 public:
     static constexpr std::size_t guardados = 16;
 
-    explicit PontaDoFifo(const fs::path& caminho, off_t maximo = -1)
-        : caminho_(caminho), leitor_(true) {
+    explicit PontaDoFifo(const fs::path& caminho, off_t maximo = -1) : caminho_(caminho) {
         if (mkfifo(caminho.c_str(), 0600) != 0) {
             throw std::runtime_error("mkfifo");
+        }
+        leitor_ = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (leitor_ < 0) {
+            throw std::runtime_error("open");
+        }
+        if (maximo < 0) {
+            static_cast<void>(fcntl(leitor_, F_SETPIPE_SZ, 1 << 20));
         }
         fio_ = std::thread([this, maximo] { ler(maximo); });
     }
     PontaDoFifo(const fs::path& caminho, const std::string& texto)
-        : caminho_(caminho), leitor_(false), fio_([this, texto] { escrever(texto); }) {}
+        : caminho_(caminho), fio_([this, texto] { escrever(texto); }) {}
     ~PontaDoFifo() { terminar(); }
     PontaDoFifo(const PontaDoFifo&) = delete;
     PontaDoFifo& operator=(const PontaDoFifo&) = delete;
 
     void terminar() {
         if (fio_.joinable()) {
-            const int outra =
-                open(caminho_.c_str(), (leitor_ ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-            if (outra >= 0) {
-                close(outra);
+            parar_ = true;
+            const int escritor = leitor_ < 0 ? -1 : open(caminho_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (escritor >= 0) {
+                close(escritor);
             }
             fio_.join();
         }
@@ -219,46 +228,49 @@ public:
 
 private:
     void ler(off_t maximo) {
-        const int fd = open(caminho_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            return;
-        }
-        if (maximo < 0) {
-            static_cast<void>(fcntl(fd, F_SETPIPE_SZ, 1 << 20));
-        }
-        std::vector<char> bloco(1 << 20);
-        ssize_t n = 1;
-        while (n > 0 && (maximo < 0 || lidos_ < maximo)) {
-            const off_t falta = maximo < 0 ? static_cast<off_t>(bloco.size()) : maximo - lidos_;
-            n = read(fd, bloco.data(), std::min(bloco.size(), static_cast<std::size_t>(falta)));
-            if (n > 0) {
-                lidos_ += n;
-                const auto quantos = static_cast<std::size_t>(n);
-                const std::size_t k = std::min(quantos, guardados);
-                ultimos_.append(bloco.data() + (quantos - k), k);
-                ultimos_.erase(0, ultimos_.size() - std::min(ultimos_.size(), guardados));
+        pollfd espera{leitor_, POLLIN, 0};
+        if (poll(&espera, 1, 60000) == 1 && fcntl(leitor_, F_SETFL, 0) == 0) {
+            std::vector<char> bloco(1 << 20);
+            ssize_t n = 1;
+            while (n > 0 && (maximo < 0 || lidos_ < maximo)) {
+                const off_t falta = maximo < 0 ? static_cast<off_t>(bloco.size()) : maximo - lidos_;
+                n = read(leitor_, bloco.data(),
+                         std::min(bloco.size(), static_cast<std::size_t>(falta)));
+                if (n > 0) {
+                    lidos_ += n;
+                    const auto quantos = static_cast<std::size_t>(n);
+                    const std::size_t k = std::min(quantos, guardados);
+                    ultimos_.append(bloco.data() + (quantos - k), k);
+                    ultimos_.erase(0, ultimos_.size() - std::min(ultimos_.size(), guardados));
+                }
             }
         }
-        close(fd);
+        close(leitor_);
     }
     void escrever(const std::string& texto) const {
         sigset_t sinais;
         sigemptyset(&sinais);
         sigaddset(&sinais, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
-        const int fd = open(caminho_.c_str(), O_WRONLY | O_CLOEXEC);
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int fd = -1;
+        while ((fd = open(caminho_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+               errno == ENXIO && !parar_ && std::chrono::steady_clock::now() < fim) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (fd >= 0) {
             if (write(fd, texto.data(), texto.size()) < 0) {
-                // the run has gone without reading
+                // the run has no reader left: it refused the FIFO already
             }
             close(fd);
         }
     }
 
     fs::path caminho_;
-    bool leitor_;
+    int leitor_ = -1;
     off_t lidos_ = 0;
     std::string ultimos_;
+    std::atomic<bool> parar_{false};
     std::thread fio_;
 };
 
