@@ -54,7 +54,7 @@ todasNaRaiz() {
       { echo "usage: $0 [ARCHITECTURE...], of: ${todas[*]}" >&2; exit 2; }
     compiladores+=("g++-${triplos[$arquitetura]}")
   done
-  garantir "${compiladores[@]}"
+  garantir "the cross compilers" "${compiladores[@]}"
   declare -A processos
   for arquitetura in "$@"; do
     (

@@ -37,45 +37,60 @@ ferramentas() {
 }
 
 # garantirPara WHO [build-dep]: garantir the packages of scripts/ferramentas.txt that WHO
-# installs, and with build-dep the Build-Depends of debian/control before them.
+# installs, and with build-dep what apt would install for debian/control's Build-Depends, as
+# its own plan for apt-get build-dep says: all in one go.
 garantirPara() {
-    local pacotes
+    local pacotes plano nome="the $1 tools of scripts/ferramentas.txt"
     mapfile -t pacotes < <(ferramentas "$1")
-    [ "${2:-}" != build-dep ] || garantir build-dep
-    garantir "${pacotes[@]}"
+    if [ "${2:-}" = build-dep ] && command -v apt-get >/dev/null; then
+        # Lists that name none of them yet are read anew, once, as root.
+        plano=$(planoDeConstrucao) ||
+            { [ "$(id -u)" -eq 0 ] && atualizar && plano=$(planoDeConstrucao); } ||
+            { echo "apt cannot satisfy debian/control's Build-Depends:"; echo "$plano"; exit 1; }
+        mapfile -t -O "${#pacotes[@]}" pacotes < <(awk '$1 == "Inst" { print $2 }' <<< "$plano")
+        nome="debian/control's Build-Depends and $nome"
+    fi
+    garantir "$nome" "${pacotes[@]}"
 }
 
-# garantir build-dep | PACKAGE...: debian/control's Build-Depends, as apt-get build-dep reads
-# them, or the packages named, installed by apt as root when some are missing, once it has said
-# what they are and what they take. Where nothing is missing, apt is only asked, and changes
-# nothing. Not root, it prints the line that would install them, and the run stops.
+planoDeConstrucao() { LC_ALL=C apt-get -s build-dep "$topo" 2>&1; }
+
+# atualizar: apt's lists, read anew once a run.
+atualizar() {
+    if [ -z "${pacotesAtualizados:-}" ]; then
+        passo apt-get-update apt-get update
+        pacotesAtualizados=1
+    fi
+}
+
+# garantir WHAT PACKAGE...: the packages named that are missing, installed by apt as root, once
+# it has said what they are for (WHAT) and what they take. Where nothing is missing, apt is only
+# asked, and changes nothing. Not root, it prints the line that would install them, and stops.
 garantir() {
+    local nome=$1
+    shift
     [ $# -gt 0 ] || return 0
     if ! command -v apt-get >/dev/null; then
         echo "not Debian: no package is checked; these are needed: $*"
         return 0
     fi
-    local pedido=(satisfy "$@") nome="$*" plano
-    [ "$1" != build-dep ] || pedido=(build-dep "$topo") nome="debian/control's Build-Depends"
-    if plano=$(LC_ALL=C apt-get -s --no-install-recommends "${pedido[@]}" 2>&1) &&
+    local plano
+    if plano=$(LC_ALL=C apt-get satisfy -s --no-install-recommends "$@" 2>&1) &&
         grep -q '^0 upgraded, 0 newly installed' <<< "$plano"; then
         return 0
     fi
     if [ "$(id -u)" -ne 0 ]; then
         echo "missing Debian packages; install them as root with:"
-        echo "apt-get update && apt-get --no-install-recommends ${pedido[*]}"
+        echo "apt-get update && apt-get satisfy -y --no-install-recommends $*"
         exit 1
     fi
-    if [ -z "${pacotesAtualizados:-}" ]; then
-        passo apt-get-update apt-get update
-        pacotesAtualizados=1
-    fi
-    plano=$(LC_ALL=C apt-get --assume-no --no-install-recommends "${pedido[@]}" 2>&1 || true)
+    atualizar
+    plano=$(LC_ALL=C apt-get satisfy --assume-no --no-install-recommends "$@" 2>&1 || true)
     mkdir -p "$registos"
     printf '%s\n' "$plano" > "$registos/plano.log"
     echo "to install for $nome:"
     echo "  $(grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' <<< "$plano")" \
         "$(grep -E '^After this operation' <<< "$plano") (apt; the list: $registos/plano.log)"
-    passo apt-get-install env DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends \
-        "${pedido[@]}"
+    passo apt-get-install env DEBIAN_FRONTEND=noninteractive apt-get satisfy -y \
+        --no-install-recommends "$@"
 }
