@@ -6,8 +6,8 @@
 # besides. Then one workflow for each build, each configuring, building and running its tests
 # (ctest, as many at once as there are cores), and stopping at the first failure: the g++ and
 # clang++ release builds, the sanitizers' build with the fuzz targets and the checks of every
-# file of the tree, and the Debian packages. Each configure asks for every test, so that none
-# is left out.
+# file of the tree, and the Debian packages. The presets ask for every check, so that a tool
+# missing stops the configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
