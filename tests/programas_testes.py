@@ -1,0 +1,868 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""velarim and revelim run as real processes on files in a temporary folder.
+
+The programs are those of VELARIM and REVELIM; FALHAS is the library preloaded into them to make
+one call fail; EMULADOR, when set, the emulator that starts programs built for another
+architecture, which takes the name to give the program after -0, as qemu-user does.
+python3 programas_testes.py [Velarim.testX ...] runs them; --lista names each test.
+"""
+import ctypes
+import errno
+import fcntl
+import os
+import random
+import resource
+import select
+import shlex
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+import unittest
+from pathlib import Path
+from typing import NamedTuple
+
+VELARIM, REVELIM, FALHAS = (os.environ.get(v, "") for v in ("VELARIM", "REVELIM", "FALHAS"))
+EMULADOR = shlex.split(os.environ.get("EMULADOR", ""))
+LIBC = ctypes.CDLL(None, use_errno=True)
+LETRAS = b"abcdefghijklmnopqrstuvwxyz"
+TODOS_OS_BYTES = bytes(range(256))
+GRANDE = b"Era uma vez, em 1984, um ficheiro grande.\n" * 7143  # past 300 KB
+RAIZ = os.geteuid() == 0
+
+
+def rodar(texto, k):
+    """The rotation worked out apart from the library: each of a..z moved by k."""
+    k %= 26
+    return texto.translate(bytes.maketrans(LETRAS, LETRAS[k:] + LETRAS[:k]))
+
+
+def chamadas(io, nome):
+    """One count of /proc/PID/io ("syscr", "syscw"), or -1."""
+    for linha in io.splitlines():
+        chave, _, valor = linha.partition(": ")
+        if chave == nome:
+            return int(valor)
+    return -1
+
+
+class Resultado(NamedTuple):
+    estado: int  # the exit status, or -1 when a signal ended the run
+    sinal: int  # the signal that ended it, or 0
+    saida: bytes  # what went to standard output, when the test did not give it
+    leituras: int  # the read and write calls the process made, as its /proc/PID/io counts
+    escritas: int  # them (an emulator's own among them), or -1 when they cannot be had
+
+
+def sem_poder_sobre_modos():
+    """In the child, just before the program starts, as root: the program keeps to files' modes
+    like any other user, since root may no longer override them (PR_CAPBSET_DROP of
+    CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH)."""
+    if RAIZ and (LIBC.prctl(24, 1, 0, 0, 0) != 0 or LIBC.prctl(24, 2, 0, 0, 0) != 0):
+        os._exit(125)
+
+
+def limitar(recurso, n):
+    """What the child runs to give the program a limit of n on the resource."""
+    return lambda: resource.setrlimit(recurso, (n, n))
+
+
+def ler_ate_ao_fim(fd):
+    """What a socket or pipe end holds once every writer has gone."""
+    lido = b""
+    while bloco := os.read(fd, 4096):
+        lido += bloco
+    return lido
+
+
+def marcar(caminho, marca):
+    """chattr, as root, on most Linux filesystems, tmpfs among them: True when it was done."""
+    return subprocess.run(["chattr", marca, caminho], check=False).returncode == 0
+
+
+class PontaDoFifo:
+    """The test's end of the FIFO at caminho, on a thread of its own, against the program's end.
+
+    A reader makes the FIFO and opens it before the program starts, so that the program's open
+    does not wait for one (closed on exec: the program holds no reader of its own); it reads to
+    the end (asking for a wide pipe, to be woken less often), or maximo bytes, and leaves,
+    keeping the last bytes. A writer writes texto into the FIFO there as soon as a reader has it
+    open, within 20 seconds. Once the run is over, terminar releases either when the program
+    never met it: a writer that comes and goes ends the reader's wait, and the writer waits no
+    longer. A reader that has gone makes the write fail (Python ignores SIGPIPE)."""
+
+    guardados = 16
+
+    def __init__(self, caminho, texto=None, maximo=None):
+        self.caminho, self.lidos, self.ultimos, self.parar, self.leitor = caminho, 0, b"", False, None
+        if texto is None:
+            os.mkfifo(caminho, 0o600)
+            self.leitor = os.open(caminho, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+            if maximo is None:
+                try:
+                    fcntl.fcntl(self.leitor, 1031, 1 << 20)  # F_SETPIPE_SZ
+                except OSError:
+                    pass  # a narrower pipe only wakes the reader more often
+            self.fio = threading.Thread(target=self._ler, args=(maximo,))
+        else:
+            self.fio = threading.Thread(target=self._escrever, args=(texto,))
+        self.fio.start()
+
+    def terminar(self):
+        self.parar = True
+        if self.leitor is not None and self.fio.is_alive():
+            try:
+                os.close(os.open(self.caminho, os.O_WRONLY | os.O_NONBLOCK))
+            except OSError:
+                pass
+        self.fio.join()
+
+    def _ler(self, maximo):
+        if select.select([self.leitor], [], [], 60)[0]:
+            os.set_blocking(self.leitor, True)
+            while maximo is None or self.lidos < maximo:
+                bloco = os.read(self.leitor, 1 << 20 if maximo is None else maximo - self.lidos)
+                if not bloco:
+                    break
+                self.lidos += len(bloco)
+                self.ultimos = (self.ultimos + bloco[-self.guardados:])[-self.guardados:]
+        os.close(self.leitor)
+
+    def _escrever(self, texto):
+        fim = time.monotonic() + 20
+        while not self.parar and time.monotonic() < fim:
+            try:
+                fd = os.open(self.caminho, os.O_WRONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+            except OSError as e:
+                if e.errno != errno.ENXIO:
+                    return
+                time.sleep(0.005)
+                continue
+            try:
+                os.write(fd, texto)
+            except BrokenPipeError:
+                pass  # the run has no reader left: it refused the FIFO already
+            os.close(fd)
+            return
+
+
+class Programa(NamedTuple):
+    caminho: str
+    sentido: int  # +1 moves letters forward by the key, -1 back
+    uso: bytes
+    abrir: bytes
+    criar: bytes
+    ler: bytes
+    escrever: bytes
+
+
+# velarim speaks UTF-8, revelim ISO-8859-1.
+VELARIM_P = Programa(
+    VELARIM, +1, "\nUtilização: velarim nome_ficheiro_entrada chave nome_ficheiro_saida\n\n".encode(),
+    "Impossível abrir o ficheiro ".encode(), "Impossível criar o ficheiro ".encode(),
+    "Impossível ler o ficheiro ".encode(), "Impossível escrever o ficheiro ".encode())
+REVELIM_P = Programa(
+    REVELIM, -1, b"\nUtiliza\347ao: revelim nome_ficheiro_entrada chave nome_ficheiro_saida\n\n",
+    b"Imposs\355vel abrir o ficheiro ", b"Impossivel criar o ficheiro ",
+    b"Imposs\355vel ler o ficheiro ", b"Imposs\355vel escrever o ficheiro ")
+
+
+class Pasta(unittest.TestCase):
+    """A test in a new folder of its own, which runs the programs there."""
+
+    def setUp(self):
+        self.pasta = Path(tempfile.mkdtemp(prefix="trocalhas-"))
+        self.addCleanup(shutil.rmtree, self.pasta, True)
+
+    def correr(self, programa, argumentos, nome=None, stdin=subprocess.DEVNULL, stdout=None,
+               falha=None, antes=None, fds=(), umask=-1, espera=60):
+        """Runs the program in the folder, standard input empty unless given, standard output
+        caught unless given, SIGPIPE as a shell leaves it. falha: the call the preloaded library
+        makes fail; antes: what the child runs just before the program starts. A run that has
+        not ended after espera seconds is killed."""
+        palavras, executavel = [nome or programa] + argumentos, programa
+        if EMULADOR:
+            palavras, executavel = EMULADOR + ["-0", nome or programa, programa] + argumentos, None
+        ambiente = dict(os.environ)
+        if falha:
+            # Under an emulator the emulator passes it on to the program, so that the emulator
+            # itself, a program of this machine, does not load it.
+            ambiente["TROCALHAS_FALHA"] = falha
+            ambiente.update({"QEMU_SET_ENV": "LD_PRELOAD=" + FALHAS} if EMULADOR
+                            else {"LD_PRELOAD": FALHAS})
+        with tempfile.TemporaryFile() as saida, tempfile.TemporaryFile() as erro:
+            filho = subprocess.Popen(palavras, executable=executavel, cwd=self.pasta, stdin=stdin,
+                                     stdout=saida if stdout is None else stdout, stderr=erro,
+                                     env=ambiente, preexec_fn=antes, pass_fds=fds, umask=umask)
+            pronto = os.pidfd_open(filho.pid)
+            if not select.select([pronto], [], [], espera)[0]:
+                filho.kill()
+            os.close(pronto)
+            # Ended but not yet reaped, the process still has its counts.
+            os.waitid(os.P_PID, filho.pid, os.WEXITED | os.WNOWAIT)
+            io = Path(f"/proc/{filho.pid}/io").read_text()
+            filho.wait()
+            saida.seek(0)
+            erro.seek(0)
+            self.assertEqual(erro.read(), b"", "nothing ever goes to standard error")
+            c = filho.returncode
+            return Resultado(c if c >= 0 else -1, -c if c < 0 else 0, saida.read(),
+                             chamadas(io, "syscr"), chamadas(io, "syscw"))
+
+    def esperar(self, r, estado, mensagem=b""):
+        """The run ended by itself with estado, standard output holding mensagem alone."""
+        self.assertEqual((r.sinal, r.estado, r.saida), (0, estado, mensagem))
+
+    def escrever(self, nome, conteudo):
+        (self.pasta / nome).write_bytes(conteudo)
+
+    def ler(self, nome):
+        return (self.pasta / nome).read_bytes()
+
+
+class UmPrograma:
+    """The tests of each program, which Velarim and Revelim run."""
+
+    p = VELARIM_P
+
+    def corre(self, *argumentos, **como):
+        return self.correr(self.p.caminho, list(argumentos), **como)
+
+    def testContagemErradaDeArgumentosDaOUsoEMaisNada(self):
+        self.escrever("e", b"abc")
+        self.escrever("s", b"antigo")
+        for argumentos in ([], ["e"], ["e", "3"], ["e", "3", "s", "x"], ["e", "3", "s", "x", "y"],
+                           ["x"] * 500):
+            with self.subTest(len(argumentos)):
+                self.esperar(self.corre(*argumentos), 1, self.p.uso)
+        self.assertEqual((self.ler("e"), self.ler("s")), (b"abc", b"antigo"))
+        self.assertEqual(self.corre("e", "novo").estado, 1)
+        self.assertFalse((self.pasta / "novo").exists())
+        # The usage names the program whatever name it was started under.
+        self.assertEqual(self.corre(nome="outro-nome").saida, self.p.uso)
+
+    def testSoAsMinusculasMudam(self):
+        texto = b"Ol\xc3\xa1, Mundo! zebra xyz ABC 0123456789 {`}\r\n\t\0\x7f\x80\xfffim\n"
+        self.escrever("e", texto)
+        self.esperar(self.corre("e", "3", "s"), 0)
+        self.assertEqual(self.ler("s"), {
+            +1: b"Oo\xc3\xa1, Mxqgr! cheud abc ABC 0123456789 {`}\r\n\t\0\x7f\x80\xffilp\n",
+            -1: b"Oi\xc3\xa1, Mrkal! wbyox uvw ABC 0123456789 {`}\r\n\t\0\x7f\x80\xffcfj\n",
+        }[self.p.sentido])
+        self.assertEqual(self.ler("e"), texto)
+
+    # The key's reading is the unit tests'; here, that the second argument is what reaches it.
+    def testAChaveEOSegundoArgumento(self):
+        texto = TODOS_OS_BYTES + b"the quick brown fox jumps over the lazy dog\n"
+        self.escrever("e", texto)
+        for chave, k in (("abc", 0), ("  -3xyz", -3), ("-99999999999999999999", -21)):
+            with self.subTest(chave):
+                self.esperar(self.corre("e", chave, "s"), 0)
+                self.assertEqual(self.ler("s"), rodar(texto, self.p.sentido * k))
+
+    def testEntradaVaziaDaSaidaVazia(self):
+        self.escrever("vazio", b"")
+        # No output yet, one of a single byte, one of many.
+        for antes in (None, b"x", b"conteudo antigo"):
+            with self.subTest(antes):
+                if antes is not None:
+                    self.escrever("s", antes)
+                self.esperar(self.corre("vazio", "5", "s"), 0)
+                self.assertEqual(self.ler("s"), b"")
+
+    def testSaidaExistenteFicaSoComOsBytesNovos(self):
+        self.escrever("e", b"ab")
+        self.escrever("s", b"q" * 10000)
+        self.esperar(self.corre("e", "1", "s"), 0)
+        self.assertEqual(self.ler("s"), rodar(b"ab", self.p.sentido))
+
+    def testEntradaQueNaoAbreDeixaASaidaComoEstava(self):
+        (self.pasta / "pasta").mkdir()
+        self.escrever("ficheiro", b"x")
+        self.escrever("antiga", b"antigo")
+        for nome in (b"nao-existe", b"", b"pasta", b"ficheiro/dentro", b"caf\xe9 \n*$(x) \xc3\xa9"):
+            with self.subTest(nome):
+                for saida in ("antiga", "nova"):
+                    self.esperar(self.corre(os.fsdecode(nome), "3", saida), 2,
+                                 self.p.abrir + nome + b"\n")
+                self.assertEqual(self.ler("antiga"), b"antigo")
+                self.assertFalse((self.pasta / "nova").exists())
+
+    def testSaidaQueNaoSeCriaDeixaAEntradaComoEstava(self):
+        self.escrever("e", b"abc")
+        (self.pasta / "pasta").mkdir()
+        for nome in ("nao/existe", "pasta", "e/dentro", ""):
+            with self.subTest(nome):
+                self.esperar(self.corre("e", "3", nome), 3, self.p.criar + nome.encode() + b"\n")
+        self.assertEqual(self.ler("e"), b"abc")
+        self.assertEqual(list((self.pasta / "pasta").iterdir()), [])
+
+    def testOMesmoFicheiroDuasVezesNaoSeApaga(self):
+        self.escrever("e", b"abc")
+        os.link(self.pasta / "e", self.pasta / "ligacao")
+        os.symlink("e", self.pasta / "simbolica")
+        for saida in ("e", "./e", "ligacao", "simbolica", str(self.pasta / "e")):
+            with self.subTest(saida):
+                self.esperar(self.corre("e", "3", saida), 3, self.p.criar + saida.encode() + b"\n")
+                self.assertEqual(self.ler("e"), b"abc")
+        # Read through the link, it is still the same file.
+        self.assertEqual(self.corre("simbolica", "3", "e").estado, 3)
+        self.assertEqual(self.ler("e"), b"abc")
+
+        # One FIFO, or what standard input is as /dev/stdin, named twice: the run would hold the
+        # write end it reads from and never end, and with no writer the input's open alone would
+        # wait for ever. It is refused at once.
+        fifo = self.pasta / "fifo"
+        os.mkfifo(fifo, 0o600)
+        # The names, whether another process writes into the FIFO, and whether standard input
+        # is the FIFO, else a pipe with a line in it.
+        for entrada, saida, escritor, entrada_no_fifo in (
+                ("fifo", "fifo", True, False), ("fifo", "fifo", False, False),
+                ("fifo", "./fifo", False, False), ("/dev/stdin", "/dev/stdin", False, False),
+                ("/dev/stdin", "/dev/stdin", False, True)):
+            with self.subTest(entrada=entrada, saida=saida, escritor=escritor,
+                              entrada_no_fifo=entrada_no_fifo):
+                ponta = PontaDoFifo(fifo, b"abc\n") if escritor else None
+                if entrada_no_fifo:
+                    stdin = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                else:
+                    stdin, fim = os.pipe()
+                    os.write(fim, b"abc\n")
+                    os.close(fim)
+                r = self.corre(entrada, "3", saida, stdin=stdin)
+                os.close(stdin)
+                if ponta:
+                    ponta.terminar()
+                self.esperar(r, 3, self.p.criar + saida.encode() + b"\n")
+
+    # An output that opens but cannot be emptied (a memfd sealed against shrinking, named through
+    # /proc/self/fd) is refused before a byte is written.
+    def testSaidaQueNaoSeEsvaziaFicaComoEstava(self):
+        self.escrever("e", b"abc")
+        memoria = os.memfd_create("saida", os.MFD_ALLOW_SEALING)
+        os.write(memoria, b"antigo")
+        fcntl.fcntl(memoria, fcntl.F_ADD_SEALS, fcntl.F_SEAL_SHRINK)
+        nome = f"/proc/self/fd/{memoria}"
+        self.esperar(self.corre("e", "3", nome, fds=(memoria,)), 3,
+                     self.p.criar + nome.encode() + b"\n")
+        self.assertEqual(os.pread(memoria, 16, 0), b"antigo")
+        os.close(memoria)
+
+    # The output opens but cannot be made ready: its stream cannot be had (fdopen fails), or it
+    # cannot be emptied. Status 3, and what it held stays. A new or empty output is never
+    # emptied at all, so that a failing ftruncate does not touch it.
+    def testSaidaQueNaoSePreparaFicaComoEstava(self):
+        self.escrever("e", b"abc")
+        cifrado = rodar(b"abc", 3 * self.p.sentido)
+        for falha, antes, estado, depois in (
+                ("fdopen", b"antigo", 3, b"antigo"), ("fdopen", None, 3, b""),
+                ("ftruncate", b"antigo", 3, b"antigo"), ("ftruncate", None, 0, cifrado),
+                ("ftruncate", b"", 0, cifrado)):
+            with self.subTest(falha=falha, antes=antes):
+                (self.pasta / "s").unlink(missing_ok=True)
+                if antes is not None:
+                    self.escrever("s", antes)
+                self.esperar(self.corre("e", "3", "s", falha=falha), estado,
+                             b"" if estado == 0 else self.p.criar + b"s\n")
+                self.assertEqual(self.ler("s"), depois)
+
+    # Two files with the same inode number on two filesystems are two files: the second is the
+    # output. Two new tmpfs mounts, in a mount namespace of the run's own, give their first
+    # files the same number.
+    def testOMesmoInodeNoutroSistemaEOutroFicheiro(self):
+        (self.pasta / "um").mkdir()
+        (self.pasta / "outro").mkdir()
+        # The topmost folder of the filesystem that holds the test's folder: made private, so
+        # that nothing mounted under it shows outside the namespace.
+        topo = self.pasta
+        while topo.parent != topo and topo.parent.stat().st_dev == topo.stat().st_dev:
+            topo = topo.parent
+        sem_montagem, outros_numeros = 124, 123
+
+        def montar():
+            privado = 0x4000 | 0x40000  # MS_REC | MS_PRIVATE
+            if (LIBC.unshare(0x20000) != 0 or  # CLONE_NEWNS
+                    LIBC.mount(None, bytes(topo), None, privado, None) != 0 or
+                    LIBC.mount(b"tmpfs", b"um", b"tmpfs", 0, None) != 0 or
+                    LIBC.mount(b"tmpfs", b"outro", b"tmpfs", 0, None) != 0):
+                os._exit(sem_montagem)
+            Path("um/e").write_bytes(b"abc")
+            Path("outro/s").write_bytes(b"")
+            de, ds = os.stat("um/e"), os.stat("outro/s")
+            if de.st_ino != ds.st_ino or de.st_dev == ds.st_dev:
+                os._exit(outros_numeros)
+
+        r = self.corre("um/e", "3", "outro/s", antes=montar)
+        if r.estado == sem_montagem:
+            self.skipTest("no mount namespace with two tmpfs mounts can be had here (as root, "
+                          "outside a chroot of a folder that is no mount point, it can)")
+        if r.estado == outros_numeros:
+            self.skipTest("this kernel gives the first files of two tmpfs mounts different "
+                          "inode numbers")
+        self.esperar(r, 0)
+
+    # An input that cannot be opened for writing (immutable, or read-only to a user that is not
+    # root) is read all the same: it is opened for reading alone.
+    def testEntradaSoDeLeituraLeSe(self):
+        self.escrever("e", b"abc")
+        if RAIZ:
+            self.assertTrue(marcar(self.pasta / "e", "+i"))
+            self.addCleanup(marcar, self.pasta / "e", "-i")
+        else:
+            (self.pasta / "e").chmod(0o400)
+        self.esperar(self.corre("e", "3", "s"), 0)
+        self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
+
+    # Started with hundreds of descriptors open, the program's own land far past 255.
+    def testComMuitosDescritoresAbertos(self):
+        self.escrever("e", b"abc")
+        abertos = [os.open(os.devnull, os.O_RDONLY) for _ in range(300)]
+        r = self.corre("e", "3", "s", fds=abertos)
+        for fd in abertos:
+            os.close(fd)
+        self.esperar(r, 0)
+        self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
+
+    # A second thread points the output's name at the input and away from it again, over and
+    # over, while the runs start: whichever file a run opens, the input is never emptied.
+    def testNomeDaSaidaTrocadoAMeioNaoApagaAEntrada(self):
+        texto = b"o ficheiro que se quer guardar\n"
+        self.escrever("e", texto)
+        self.escrever("outro", b"")
+        os.symlink("outro", self.pasta / "s")
+        parar = threading.Event()
+
+        def trocar():
+            novo, i = self.pasta / "s.novo", 0
+            while not parar.is_set():
+                novo.unlink(missing_ok=True)
+                os.symlink("e" if i % 2 == 0 else "outro", novo)
+                os.rename(novo, self.pasta / "s")
+                i += 1
+
+        trocador = threading.Thread(target=trocar)
+        trocador.start()
+        cifrados = recusados = 0
+        # A few seconds, or longer where runs start slowly (an emulator, a loaded machine) until
+        # both ends of the race have been met, but never past half a minute.
+        inicio = time.monotonic()
+        while cifrados + recusados < 400 and time.monotonic() - inicio < 30 and (
+                time.monotonic() - inicio < 3 or cifrados < 5 or recusados < 5):
+            r = self.corre("e", "3", "s")
+            if self.ler("e") != texto:
+                self.fail(f"the input was damaged after {cifrados + recusados} runs")
+            if r.estado == 0:
+                cifrados += 1
+                self.assertEqual(self.ler("outro"), rodar(texto, 3 * self.p.sentido))
+            else:
+                recusados += 1
+                self.esperar(r, 3, self.p.criar + b"s\n")
+        parar.set()
+        trocador.join()
+        # Both ends of the race were met, or the test proved nothing.
+        self.assertGreater(cifrados, 0)
+        self.assertGreater(recusados, 0)
+
+    # Standard output's reader has gone: the message is lost, the status is not.
+    def testSemLeitorDasMensagensOEstadoChegaNaMesma(self):
+        self.escrever("e", b"abc")
+        for argumentos, estado in (([], 1), (["nao-existe", "3", "s"], 2),
+                                   (["e", "3", "nao/existe"], 3), (["e", "3", "e"], 3),
+                                   (["/proc/self/mem", "3", "s"], 4), (["e", "3", "/dev/full"], 5)):
+            with self.subTest(estado=estado):
+                leitura, escrita = os.pipe()
+                os.close(leitura)
+                r = self.corre(*argumentos, stdout=escrita)
+                os.close(escrita)
+                self.assertEqual((r.sinal, r.estado), (0, estado))
+        self.assertEqual(self.ler("e"), b"abc")
+
+    # Standard output is one of the run's two files, open or not, a regular file or a pipe
+    # (/dev/stdout named, or the shell's redirection onto one of them): no message lands among
+    # the data or in the input, and the status alone tells. Standard output elsewhere still
+    # gets it.
+    def testMensagemNuncaCaiNosDados(self):
+        t, a = GRANDE, b"antigo"
+        limite = rodar(t, 3 * self.p.sentido)[:5000]
+        (self.pasta / "pasta").mkdir()
+        acrescentar, por_cima, esvaziar = os.O_WRONLY | os.O_APPEND, os.O_RDWR, os.O_WRONLY | os.O_TRUNC
+        # What e cannot be read by the run; s cannot be opened for writing, though >> onto it
+        # can; fstat of standard output fails (an I/O error, a FUSE filesystem).
+        entrada_ilegivel, saida_fechada, ecra_ilegivel = "entrada", "saida", "ecra"
+        sem_e = b"nao-existe\n"
+        # The arguments; the file standard output is (e, s, another, or a FIFO read to its
+        # end) and how it is opened; a condition; a file-size limit; the status; what the
+        # input, s and standard output's file then hold.
+        casos = [
+            (["e", "3", "/dev/stdout"], "e", acrescentar, None, 0, 3, t, a, t),
+            (["e", "3", "/dev/stdout"], "e", por_cima, None, 0, 3, t, a, t),
+            (["e", "3", "nao/existe"], "e", acrescentar, None, 0, 3, t, a, t),
+            (["/proc/self/mem", "3", "/dev/stdout"], "s", esvaziar, None, 0, 4, t, b"", b""),
+            (["e", "3", "/dev/stdout"], "s", esvaziar, None, 5000, 5, t, limite, limite),
+            (["e", "3", "s"], "s", acrescentar, None, 5000, 5, t, limite, limite),
+            (["e", "3", "/dev/full"], "e", acrescentar, None, 0, 5, t, a, t),
+            # Files the run never opened.
+            (["nao-existe", "3", "/dev/stdout"], "s", esvaziar, None, 0, 2, t, b"", b""),
+            (["nao-existe", "3", "s"], "s", acrescentar, None, 0, 2, t, a, a),
+            (["pasta", "3", "/dev/stdout"], "s", acrescentar, None, 0, 2, t, a, a),
+            (["e", "3", "s"], "e", acrescentar, entrada_ilegivel, 0, 2, t, a, t),
+            (["e", "3", "s"], "s", acrescentar, saida_fechada, 0, 3, t, a, a),
+            # Standard output that cannot be examined may be either file.
+            (["e", "3", "/dev/full"], "e", acrescentar, ecra_ilegivel, 0, 5, t, a, t),
+            (["nao-existe", "3", "s"], "s", acrescentar, ecra_ilegivel, 0, 2, t, a, a),
+            # Too few or too many arguments: no usage text into a file that one of them names.
+            (["e", "3"], "e", acrescentar, None, 0, 1, t, a, t),
+            (["e", "3", "s", "x"], "s", acrescentar, None, 0, 1, t, a, a),
+            (["tubo"], "tubo", os.O_WRONLY, None, 0, 1, t, a, b""),
+            # A pipe: the reader gets no message among the data.
+            (["/proc/self/mem", "3", "/dev/stdout"], "tubo", os.O_WRONLY, None, 0, 4, t, a, b""),
+            # Standard output that is neither file.
+            (["nao-existe", "3", "s"], "outro", acrescentar, None, 0, 2, t, a, self.p.abrir + sem_e),
+            (["e", "3", "e"], "outro", acrescentar, None, 0, 3, t, a, self.p.criar + b"e\n"),
+            (["e", "3"], "outro", acrescentar, None, 0, 1, t, a, self.p.uso),
+        ]
+        for argumentos, ecra, modo, condicao, tamanho, estado, e, s, no_ecra in casos:
+            with self.subTest(argumentos=argumentos, ecra=ecra, modo=modo, condicao=condicao):
+                self.escrever("e", t)
+                self.escrever("s", a)
+                self.escrever("outro", b"")
+                leitor = PontaDoFifo(self.pasta / ecra) if ecra == "tubo" else None
+                if condicao == entrada_ilegivel:
+                    (self.pasta / "e").chmod(0o200)
+                if condicao == saida_fechada and RAIZ:
+                    self.assertTrue(marcar(self.pasta / "s", "+a"))
+                no_filho = []
+                if tamanho:
+                    no_filho.append(limitar(resource.RLIMIT_FSIZE, tamanho))
+                if condicao == entrada_ilegivel:
+                    no_filho.append(sem_poder_sobre_modos)
+                if condicao == saida_fechada and not RAIZ:
+                    # No descriptor left for the output once the input is open.
+                    no_filho.append(limitar(resource.RLIMIT_NOFILE, 4))
+                fd = os.open(self.pasta / ecra, modo)
+                r = self.corre(*argumentos, stdout=fd, falha="fstat" if condicao == ecra_ilegivel
+                               else None, antes=lambda: [f() for f in no_filho])
+                os.close(fd)
+                if condicao == saida_fechada and RAIZ:
+                    self.assertTrue(marcar(self.pasta / "s", "-a"))
+                (self.pasta / "e").chmod(0o600)
+                self.assertEqual(r.estado, estado)
+                self.assertTrue(self.ler("e") == e, "the input changed")
+                self.assertTrue(self.ler("s") == s, "s holds other bytes")
+                if leitor:
+                    leitor.terminar()
+                    self.assertEqual(leitor.lidos, 0, "the pipe's reader got bytes")
+                    (self.pasta / ecra).unlink()
+                else:
+                    self.assertTrue(self.ler(ecra) == no_ecra, "standard output holds other bytes")
+
+    def testSaidaNovaTemOModoQueAUmaskDeixa(self):
+        self.escrever("e", b"abc")
+        for mascara in (0o22, 0o77, 0):
+            with self.subTest(oct(mascara)):
+                (self.pasta / "s").unlink(missing_ok=True)
+                self.esperar(self.corre("e", "3", "s", umask=mascara), 0)
+                self.assertEqual((self.pasta / "s").stat().st_mode & 0o7777, 0o666 & ~mascara)
+
+    def testErroDeLeituraNaoPassaPorSucesso(self):
+        self.escrever("s", b"antigo")
+        # Opening it works; reading its first page fails.
+        self.esperar(self.corre("/proc/self/mem", "3", "s"), 4, self.p.ler + b"/proc/self/mem\n")
+        self.assertEqual(self.ler("s"), b"")
+
+    def testErroDeEscritaNaoPassaPorSucesso(self):
+        # Small enough to fail only when the output is closed, or large enough to fail mid-loop.
+        for tamanho in (1, 100000):
+            with self.subTest(tamanho):
+                self.escrever("e", b"a" * tamanho)
+                self.esperar(self.corre("e", "3", "/dev/full"), 5, self.p.escrever + b"/dev/full\n")
+
+    def testLimiteDeTamanhoEUmErroDeEscrita(self):
+        self.escrever("e", GRANDE)
+        # One limit on a buffer's edge, one inside a buffer.
+        for limite in (100 * 1024, 5000):
+            with self.subTest(limite):
+                r = self.corre("e", "3", "s", antes=limitar(resource.RLIMIT_FSIZE, limite))
+                self.esperar(r, 5, self.p.escrever + b"s\n")
+                self.assertTrue(self.ler("s") == rodar(GRANDE, 3 * self.p.sentido)[:limite])
+
+    def testLeitorQueSaiTerminaPorSigpipe(self):
+        self.escrever("e", b"a" * (1 << 20))
+        # The reader takes a few bytes and leaves while the program still has most to write.
+        leitor = PontaDoFifo(self.pasta / "tubo", maximo=PontaDoFifo.guardados)
+        r = self.corre("e", "1", "tubo")
+        leitor.terminar()
+        self.assertEqual((r.sinal, r.saida), (signal.SIGPIPE, b""))
+        self.assertGreater(leitor.lidos, 0)
+        self.assertEqual(leitor.ultimos, (b"b" if self.p.sentido > 0 else b"z") * leitor.lidos)
+
+    # Regular files go through in blocks of at least 128 KiB: a few MiB take a few dozen reads
+    # and as many writes, not the thousands of the C library's usual 4 KiB. What starting the
+    # program costs (the dynamic loader's calls, an emulator's or a sanitizer's) is an empty
+    # input's count.
+    def testFicheiroRegularEmBlocosGrandes(self):
+        tamanho = 8 << 20
+        self.escrever("e", b"a" * tamanho)
+        self.escrever("vazio", b"")
+        blocos = tamanho // max(128 << 10, (self.pasta / "e").stat().st_blksize)
+
+        def menos(*argumentos):
+            """The fewest calls of three runs: what a runtime around the program adds (a
+            sanitizer's leak check at exit, say) varies with the machine's load, and only ever
+            adds calls."""
+            r = [self.corre(*argumentos) for _ in range(3)]
+            return min(x.leituras for x in r), min(x.escritas for x in r), r[0].estado
+
+        leituras_vazio, escritas_vazio, _ = menos("vazio", "3", "s")
+        leituras, escritas, estado = menos("e", "3", "s")
+        self.assertEqual(estado, 0)
+        self.assertTrue(self.ler("s") == rodar(b"a" * tamanho, 3 * self.p.sentido))
+        self.assertGreaterEqual(min(leituras_vazio, escritas_vazio), 0)
+        self.assertTrue(blocos <= leituras - leituras_vazio <= blocos + 8, leituras - leituras_vazio)
+        self.assertTrue(blocos <= escritas - escritas_vazio <= blocos + 8, escritas - escritas_vazio)
+
+    # On a terminal each line comes back as soon as it is typed, not when the input ends.
+    def testNoTerminalCadaLinhaVoltaLogo(self):
+        try:
+            mestre, terminal = os.openpty()
+        except OSError:
+            self.skipTest("no pseudo-terminal can be had here")
+        # What is typed is not echoed, and line ends are not translated.
+        modo = termios.tcgetattr(terminal)
+        modo[3] &= ~termios.ECHO
+        modo[1] &= ~termios.OPOST
+        termios.tcsetattr(terminal, termios.TCSANOW, modo)
+        resultado = []
+        corrida = threading.Thread(target=lambda: resultado.append(self.corre(
+            "/dev/stdin", "3", "/dev/stdout", stdin=terminal, stdout=terminal)))
+        corrida.start()
+        os.write(mestre, b"abc\n")
+        linha = b""
+        while len(linha) < 4 and select.select([mestre], [], [], 30)[0]:
+            linha += os.read(mestre, 64)
+        self.assertEqual(linha, rodar(b"abc\n", 3 * self.p.sentido), "the line did not come back")
+        os.write(mestre, modo[6][termios.VEOF])  # Ctrl-D: the input ends
+        corrida.join()
+        self.assertEqual(resultado[0].estado, 0)
+        os.close(terminal)
+        os.close(mestre)
+
+    # Past 2 GiB, where a 32-bit file offset ends: a sparse input, and the output read from a
+    # FIFO and counted there, so that little real disk is used.
+    def testFicheiroAlemDos2GiB(self):
+        tamanho, fim = (1 << 31) + 5, b"abxyz"
+        with open(self.pasta / "grande", "wb") as f:
+            f.seek(tamanho - len(fim))
+            f.write(fim)
+        leitor = PontaDoFifo(self.pasta / "tubo")
+        r = self.corre("grande", "3", "tubo", espera=None)
+        leitor.terminar()
+        self.esperar(r, 0)
+        self.assertEqual(leitor.lidos, tamanho)
+        self.assertEqual(leitor.ultimos, rodar(bytes(PontaDoFifo.guardados - len(fim)) + fim,
+                                               3 * self.p.sentido))
+
+    # Standard input a pipe, named /dev/stdin, and a FIFO that another process writes into:
+    # each is read to its end.
+    def testTuboEFifoComoEntradaLeemSeAteAoFim(self):
+        texto = b"Era uma vez um tubo.\n"
+        leitura, escrita = os.pipe()
+        os.write(escrita, texto)
+        os.close(escrita)
+        self.esperar(self.corre("/dev/stdin", "3", "s", stdin=leitura), 0)
+        os.close(leitura)
+        self.assertEqual(self.ler("s"), rodar(texto, 3 * self.p.sentido))
+        os.mkfifo(self.pasta / "fifo", 0o600)
+        escritor = PontaDoFifo(self.pasta / "fifo", texto)
+        r = self.corre("fifo", "3", "t")
+        escritor.terminar()
+        self.esperar(r, 0)
+        self.assertEqual(self.ler("t"), rodar(texto, 3 * self.p.sentido))
+
+    # Standard output opened in a folder that the run cannot search, as a shell of another user
+    # opens it: whether it is one of the files named cannot be told, so nothing is written into
+    # it, a regular file or a named FIFO, and the status alone tells. Standard output an
+    # unnamed pipe gets the message all the same.
+    def testSemMensagemNoQueNaoSeExamina(self):
+        self.escrever("e", b"abc")
+        priv = self.pasta / "priv"
+        priv.mkdir()
+        for argumentos, ecra, estado, mensagem in (
+                (["e", "3", "priv/out.txt"], "out.txt", 3, self.p.criar + b"priv/out.txt\n"),
+                (["priv/in.txt", "3", "s"], "in.txt", 2, self.p.abrir + b"priv/in.txt\n"),
+                (["x", "priv/a.txt"], "a.txt", 1, self.p.uso)):
+            for tipo in ("ficheiro", "tubo", "fifo"):
+                with self.subTest(ecra=ecra, tipo=tipo):
+                    nome = priv / ecra
+                    nome.unlink(missing_ok=True)
+                    if tipo == "tubo":
+                        leitura, escrita = os.pipe()
+                    elif tipo == "fifo":
+                        os.mkfifo(nome, 0o600)
+                        leitura = os.open(nome, os.O_RDONLY | os.O_NONBLOCK)
+                        escrita = os.open(nome, os.O_WRONLY)
+                    else:
+                        nome.write_bytes(b"DATA\n")
+                        escrita = os.open(nome, os.O_WRONLY | os.O_APPEND)
+                    priv.chmod(0)
+                    r = self.corre(*argumentos, stdout=escrita, antes=sem_poder_sobre_modos)
+                    priv.chmod(0o700)
+                    os.close(escrita)
+                    if tipo == "ficheiro":
+                        self.assertEqual(nome.read_bytes(), b"DATA\n")
+                    else:
+                        os.set_blocking(leitura, True)
+                        self.assertEqual(ler_ate_ao_fim(leitura), mensagem if tipo == "tubo" else b"")
+                        os.close(leitura)
+                    self.assertEqual(r.estado, estado)
+        self.assertEqual(self.ler("e"), b"abc")
+        self.assertFalse((self.pasta / "s").exists())
+
+    # The run's own standard output as its input would never end, the run holding its write
+    # end; its own standard input as its output would swallow the bytes, or wait for ever once
+    # that pipe is full. Either is refused at once: no message into the pipe or FIFO, which is
+    # one of the run's files.
+    def testOsSeusFluxosNaoSaoFicheiros(self):
+        fifo = self.pasta / "fifo"
+        os.mkfifo(fifo, 0o600)
+        criar = self.p.criar + b"/dev/stdin\n"
+        # Standard output a pipe whose read end the test holds; standard output the FIFO, its
+        # reader the test; standard input and output the two ends of one pipe; standard input a
+        # pipe with nothing in it and no writer.
+        for argumentos, fluxos, conteudo, estado, mensagem in (
+                (["/dev/stdout", "3", "s"], "ecraTubo", b"abc", 2, b""),
+                (["fifo", "3", "s"], "ecraFifo", b"abc", 2, b""),
+                (["/dev/stdin", "3", "s"], "umTubo", b"abc", 2, b""),
+                (["e", "3", "/dev/stdin"], "entradaTubo", b"abc", 3, criar),
+                (["e", "3", "/dev/stdin"], "entradaTubo", GRANDE, 3, criar)):
+            with self.subTest(argumentos=argumentos, fluxos=fluxos, tamanho=len(conteudo)):
+                self.escrever("e", conteudo)
+                if fluxos == "ecraFifo":
+                    leitura = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                    escrita = os.open(fifo, os.O_WRONLY)
+                else:
+                    leitura, escrita = os.pipe()
+                como = {"stdout": escrita}
+                if fluxos == "umTubo":
+                    como = {"stdout": escrita, "stdin": leitura}
+                elif fluxos == "entradaTubo":
+                    os.close(escrita)
+                    como = {"stdin": leitura}
+                r = self.corre(*argumentos, **como)
+                if fluxos != "entradaTubo":
+                    os.close(escrita)
+                self.esperar(r, estado, mensagem)
+                # Every writer has gone: what it holds, or the end at once.
+                self.assertEqual(os.read(leitura, 4096), b"", "the pipe got bytes")
+                os.close(leitura)
+                self.assertTrue(self.ler("e") == conteudo)
+                self.assertFalse((self.pasta / "s").exists())
+        # A regular file stays a file both ways: standard input's, named, is the output.
+        self.escrever("e", b"abc")
+        self.escrever("f", b"antigo")
+        with open(self.pasta / "f", "rb") as f:
+            self.esperar(self.corre("e", "3", "/dev/stdin", stdin=f), 0)
+        self.assertEqual(self.ler("f"), rodar(b"abc", 3 * self.p.sentido))
+
+    # One file seen through an overlay mount and through its upper layer has one inode number
+    # on two devices: as both files it is refused, and stays whole; two files there go through.
+    # The test lives in a mount namespace of its own, as root, where an overlay can be mounted.
+    def testUmFicheiroSobrepostoEUmSo(self):
+        ov = self.pasta / "ov"
+        ov.mkdir()
+        camadas = f"lowerdir={ov}/baixo,upperdir={ov}/cima,workdir={ov}/obra".encode()
+        if (not RAIZ or LIBC.unshare(0x20000) != 0 or
+                LIBC.mount(None, b"/", None, 0x4000 | 0x40000, None) != 0 or
+                LIBC.mount(b"tmpfs", bytes(ov), b"tmpfs", 0, None) != 0):
+            self.skipTest("no mount namespace of its own here (as root it can be had)")
+        for camada in ("baixo", "cima", "obra", "junto"):
+            (ov / camada).mkdir()
+        if LIBC.mount(b"overlay", bytes(ov / "junto"), b"overlay", 0, camadas) != 0:
+            erro = ctypes.get_errno()
+            LIBC.umount2(bytes(ov), 2)  # MNT_DETACH
+            self.skipTest(f"no overlay can be mounted here: {os.strerror(erro)}")
+        self.escrever("ov/cima/f", b"abc")
+        self.escrever("ov/cima/g", b"antigo")
+        for entrada, saida, estado in (("ov/cima/f", "ov/junto/f", 3), ("ov/junto/f", "ov/cima/f", 3),
+                                       ("ov/junto/f", "ov/junto/g", 0), ("ov/cima/f", "ov/junto/g", 0)):
+            with self.subTest(entrada=entrada, saida=saida):
+                self.esperar(self.corre(entrada, "3", saida), estado,
+                             b"" if estado == 0 else self.p.criar + saida.encode() + b"\n")
+                self.assertEqual(self.ler("ov/cima/f"), b"abc")
+                if estado == 0:
+                    self.assertEqual(self.ler("ov/junto/g"), rodar(b"abc", 3 * self.p.sentido))
+        self.assertEqual(LIBC.umount2(bytes(ov / "junto"), 2), 0)
+        self.assertEqual(LIBC.umount2(bytes(ov), 2), 0)
+
+    # Standard output a socket, as a network service has it: named as the output or the input,
+    # or as both with standard input the same socket, it gets no message; the message of a run
+    # whose files it is not reaches it.
+    def testTomadaComoEcra(self):
+        self.escrever("e", b"abc")
+        for argumentos, entrada_na_tomada, estado, mensagem in (
+                (["e", "3", "/dev/stdout"], False, 3, b""),
+                (["/dev/stdout", "3", "o.txt"], False, 2, b""),
+                (["/dev/stdin", "3", "/dev/stdout"], True, 3, b""),
+                (["nada", "3", "o.txt"], False, 2, self.p.abrir + b"nada\n")):
+            with self.subTest(argumentos):
+                nosso, dele = socket.socketpair()
+                r = self.corre(*argumentos, stdout=dele.fileno(),
+                               stdin=dele.fileno() if entrada_na_tomada else subprocess.DEVNULL)
+                dele.close()
+                self.assertEqual(ler_ate_ao_fim(nosso.fileno()), mensagem)
+                nosso.close()
+                self.assertEqual(r.estado, estado)
+        self.assertEqual(self.ler("e"), b"abc")
+        self.assertFalse((self.pasta / "o.txt").exists())
+
+    def testUmHifenEUmFicheiro(self):
+        self.escrever("-", b"abc")
+        self.esperar(self.corre("-", "1", "s"), 0)
+        self.assertEqual(self.ler("s"), rodar(b"abc", self.p.sentido))
+        self.esperar(self.corre("s", "1", "-"), 0)
+        self.assertEqual(self.ler("-"), rodar(b"abc", 2 * self.p.sentido))
+
+
+class Velarim(UmPrograma, Pasta):
+    p = VELARIM_P
+
+
+class Revelim(UmPrograma, Pasta):
+    p = REVELIM_P
+
+
+class IdaEVolta(Pasta):
+    def testRevelimDesfazVelarimByteAByte(self):
+        # Every byte value, 0xFF well before the end, and a random file many buffers long.
+        dados = TODOS_OS_BYTES * 2 + b"\377\377depois\n"
+        aleatorio = random.Random(20261222).randbytes(1 << 20)  # the same file each run
+        # Letters to one byte, every other byte as it is.
+        so_letras = bytes.maketrans(LETRAS, b"a" * 26)
+        for original in (dados, aleatorio):
+            self.escrever("original", original)
+            for chave in ("13", "-27", "2147483647", "-2147483648", "99999999999999999999"):
+                with self.subTest(chave=chave, tamanho=len(original)):
+                    self.esperar(self.correr(VELARIM, ["original", chave, "cifrado"]), 0)
+                    self.esperar(self.correr(REVELIM, ["cifrado", chave, "decifrado"]), 0)
+                    self.assertTrue(self.ler("decifrado") == original)
+                    self.assertTrue(self.ler("cifrado").translate(so_letras) ==
+                                    original.translate(so_letras))
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--lista"]:
+        pilha = [unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])]
+        while pilha:
+            for t in pilha.pop():
+                if isinstance(t, unittest.TestSuite):
+                    pilha.append(t)
+                else:
+                    print(t.id().removeprefix("__main__."))
+        sys.exit()
+    unittest.main()
