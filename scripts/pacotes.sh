@@ -8,13 +8,16 @@ registos=$topo/build/registos
 
 # passo WHAT COMMAND...: runs COMMAND, its output in build/registos/WHAT.log, and says in one
 # line what it did, how long it took and where the log is. When it fails: the log's last lines
-# (in CI, the whole log), that line, and the run stops with its status.
+# (in CI, the whole log), that line, and the run stops with its status. COMMAND runs as a job of
+# its own, so that a shell function stops at its first failure as the script would (a function
+# whose status is tested runs to its end), and sets nothing in the caller.
 passo() {
     local nome=$1 inicio=$SECONDS estado=0
     shift
     local registo=$registos/$nome.log
     mkdir -p "$registos"
-    "$@" >"$registo" 2>&1 || estado=$?
+    "$@" >"$registo" 2>&1 &
+    wait $! || estado=$?
     if [ "$estado" -eq 0 ]; then
         echo "$nome: done in $((SECONDS - inicio)) s ($registo)"
         return 0
