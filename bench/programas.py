@@ -4,27 +4,29 @@
 
 Makes a text file and a random binary file; builds, for each build folder, a program of
 someone else's (instalacao/consumidor) against that build's installed library with its compiler;
-checks that every program gives what tr gives with the same rotation; counts with callgrind the
-instructions a byte of each program over the floor (bench/copia of the same build: the same
-stream loop without the cipher) for the keys 3, -3 and the 32-bit ends; has hyperfine time
-every command, each writing a new output and then an existing one; and prints one row a build:
-instructions over the floor and the peak resident size for a 1 MiB file and a file of the full
-size; then, for a new and for an existing output, median wall time over tr's and over the
-floor's. Then a run on a small file, where a run's cost is its start: callgrind's count of the
-whole process (the dynamic loader included) and runs a second, for each build's programs and
-its empty program (bench/vazio, built the same way), and for tr and cat. With --varrer, how the
-time grows with the size: files of 4 bytes to the size given, in powers of 4. The files are
-in the first build folder, on its filesystem, unless --pasta names another place (a tmpfs).
+checks that every program gives what tr gives with the same rotation; counts with callgrind
+the instructions a byte of each program over the floor (bench/copia of the same build: the
+same stream loop without the cipher) for the keys 3, -3 and the 32-bit ends; times every
+command over several rounds, in an order that turns each round, each writing a new output
+and then each writing an existing one again; and prints one row a build: instructions over the
+floor and the peak resident size for a 1 MiB file and a file of the full size; then, for a new
+and for an existing output, median wall time over tr's and over the floor's. Then a run on a
+small file, where a run's cost is its start: callgrind's count of the whole process (the
+dynamic loader included) and runs a second, for each build's programs and its empty program
+(bench/vazio, built the same way), and for tr and cat. With --varrer, how the time grows with
+the size: files of 4 bytes to the size given, in powers of 4. The files are in the first build
+folder, on its filesystem, unless --pasta names another place (a tmpfs, say); the filesystem is
+named.
 """
 import argparse
-import json
 import os
 import random
-import shlex
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 MIB = 1 << 20
 CHAVE = 3
@@ -74,14 +76,16 @@ class Construcao:
     """One build folder: its two programs, its floor, and a program of someone else's."""
 
     def __init__(self, texto):
-        self.nome, _, self.pasta = texto.rpartition("=")
+        self.nome, _, pastas = texto.rpartition("=")
+        self.pasta, _, chao = pastas.partition(",")
         self.nome = self.nome or self.pasta
         self.programas = {p: os.path.join(self.pasta, p) for p in ("velarim", "revelim")}
-        self.programas["floor"] = os.path.join(self.pasta, "bench", "copia")
-        self.vazio = os.path.join(self.pasta, "bench", "vazio")
+        self.programas["floor"] = os.path.join(chao or self.pasta, "bench", "copia")
+        self.vazio = os.path.join(chao or self.pasta, "bench", "vazio")
         for caminho in [*self.programas.values(), self.vazio]:
             if not os.access(caminho, os.X_OK):
-                sys.exit(f"{caminho}: not built (configure with -DTROCALHAS_BENCH=ON)")
+                sys.exit(f"{caminho}: not built (the floor needs a build with the benchmarks: "
+                         "NAME=FOLDER,FOLDER_WITH_THEM)")
 
     def construir_consumidor(self, pasta):
         """instalacao/consumidor, built as its own project against this build's installed library."""
@@ -111,17 +115,6 @@ def tr(chave):
     return ["tr", "a-z", LETRAS[k:] + LETRAS[:k]]
 
 
-def comando(programa, entrada, saida):
-    """A program's shell command on entrada, writing saida."""
-    return shlex.join([programa, entrada, str(CHAVE), saida])
-
-
-def do_sistema(entrada, saida):
-    """tr with the key's rotation, and cat, as a shell runs them, reading entrada."""
-    redirecao = f" < {shlex.quote(entrada)} > {shlex.quote(saida)}"
-    return [("tr", shlex.join(tr(CHAVE)) + redirecao), ("cat", "cat" + redirecao)]
-
-
 def verificar(construcoes, entrada, pasta):
     esperado, volta = os.path.join(pasta, "esperado"), os.path.join(pasta, "volta")
     saida = os.path.join(pasta, "verificar")
@@ -148,23 +141,33 @@ def instrucoes(argv, entrada=None, saida=None):
     sys.exit(f"callgrind counted nothing for {argv[0]}")
 
 
-def cronometrar(comandos, vezes, saida=None):
-    """Median wall seconds of a run of each (name, shell command), as hyperfine times them,
-    vezes runs each after one to warm up. With saida, it is removed before each run, so that
-    each command writes a new file; without, each writes over the last run's output."""
-    with tempfile.NamedTemporaryFile(suffix=".json") as resultados:
-        argv = ["hyperfine", "--style", "none", "--warmup", "1", "--runs", str(vezes),
-                "--export-json", resultados.name]
-        if saida:
-            argv += ["--prepare", "rm -f " + shlex.quote(saida)]
-        # Its warning that a run under 5 ms is hard to tell from the shell's own start is left
-        # out: a small file's run is that short, and is read as such.
-        r = subprocess.run(argv + [c for _, c in comandos], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.PIPE, text=True)
-        if r.returncode != 0:
-            sys.exit(r.stderr)
-        medidos = json.load(resultados)["results"]
-    return {nome: r["median"] for (nome, _), r in zip(comandos, medidos)}
+def cronometrar(comandos, saida, rondas, vezes=1, sobrescrever=False):
+    """Median wall seconds of a run of each (name, argv, stdin file or None), over rondas rounds
+    of vezes runs each, in an order that turns each round, so that no command always follows
+    the same one. A command that reads standard input writes standard output to the file saida,
+    as a shell's > would; one that names its files gets none. Before each run saida is removed,
+    so that each command writes a new file, unless asked to overwrite the last command's output
+    (which every command then pays alike)."""
+    tempos = {}
+    for ronda in range(rondas):
+        vez = ronda % len(comandos)
+        for nome, argv, entrada in comandos[vez:] + comandos[:vez]:
+            for _ in range(vezes):
+                if not sobrescrever and os.path.exists(saida):
+                    os.remove(saida)
+                inicio = time.perf_counter()
+                if entrada:
+                    with open(entrada, "rb") as fin, open(saida, "wb") as fout:
+                        subprocess.run(argv, stdin=fin, stdout=fout, check=True)
+                else:
+                    subprocess.run(argv, stdin=subprocess.DEVNULL, check=True)
+                tempos.setdefault(nome, []).append(time.perf_counter() - inicio)
+    return {nome: statistics.median(t) for nome, t in tempos.items()}
+
+
+def do_sistema(entrada):
+    """tr with the key's rotation, and cat, reading entrada."""
+    return [("tr", tr(CHAVE), entrada), ("cat", ["cat"], entrada)]
 
 
 def arranque_pequeno(construcoes, pasta, rondas):
@@ -172,15 +175,16 @@ def arranque_pequeno(construcoes, pasta, rondas):
     carta, saida = os.path.join(pasta, "carta"), os.path.join(pasta, "carta-saida")
     with open(carta, "wb") as f:
         f.write(b"abc xyz ABC\n")  # 12 bytes
-    contas = {"tr": instrucoes(tr(CHAVE), carta, saida), "cat": instrucoes(["cat"], carta, saida)}
-    comandos = do_sistema(carta, saida)
+    comandos = do_sistema(carta)
+    contas = {nome: instrucoes(argv, entrada, saida) for nome, argv, entrada in comandos}
     for c in construcoes:
-        contas[(c.nome, "empty")] = instrucoes([c.vazio])
-        comandos.append(((c.nome, "empty"), shlex.quote(c.vazio)))
+        argvs = {"empty": [c.vazio]}
         for programa in ("velarim", "revelim"):
-            contas[(c.nome, programa)] = instrucoes([c.programas[programa], carta, str(CHAVE), saida])
-            comandos.append(((c.nome, programa), comando(c.programas[programa], carta, saida)))
-    segundos = cronometrar(comandos, 30 * rondas)
+            argvs[programa] = [c.programas[programa], carta, str(CHAVE), saida]
+        for programa, argv in argvs.items():
+            contas[(c.nome, programa)] = instrucoes(argv)
+            comandos.append(((c.nome, programa), argv, None))
+    segundos = cronometrar(comandos, saida, rondas, 200, sobrescrever=True)
     return contas, {nome: 1 / t for nome, t in segundos.items()}
 
 
@@ -205,16 +209,18 @@ def varrer(construcoes, pasta, maximo, rondas):
     """Median wall seconds of each command on text files of 4 bytes to maximo, in powers of 4:
     {size: {name: seconds}}, each command writing a new output."""
     tempos, tamanho = {}, 4
-    entrada, saida = os.path.join(pasta, "varrer"), os.path.join(pasta, "varrer-saida")
+    saida = os.path.join(pasta, "varrer-saida")
     while tamanho <= maximo:
+        entrada = os.path.join(pasta, "varrer")
         fazer_texto(entrada, tamanho)
-        comandos = do_sistema(entrada, saida)
+        comandos = do_sistema(entrada)
         for c in construcoes:
             for programa in ("velarim", "revelim", "floor"):
-                comandos.append(((c.nome, programa), comando(c.programas[programa], entrada, saida)))
-        # A small file's run is a few milliseconds: many make a median.
-        tempos[tamanho] = cronometrar(comandos, rondas * max(1, min(30, (16 * MIB) // (tamanho * 64))),
-                                      saida)
+                comandos.append(((c.nome, programa), [c.programas[programa], entrada, str(CHAVE),
+                                                      saida], None))
+        # A small file's run is a few milliseconds: many make a round.
+        vezes = max(1, min(50, (16 * MIB) // (tamanho * 64)))
+        tempos[tamanho] = cronometrar(comandos, saida, rondas, vezes)
         tamanho *= 4
     return tempos
 
@@ -223,19 +229,13 @@ def rotulo(nome):
     return nome if isinstance(nome, str) else f"{nome[1]} ({nome[0]})"
 
 
-def tabela(cabecalho, linhas):
-    print("| " + " | ".join(cabecalho) + " |\n" + "|---" * len(cabecalho) + "|")
-    for linha in linhas:
-        print("| " + " | ".join(linha) + " |")
-
-
 def main():
     argumentos = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     argumentos.add_argument("--construcao", action="append", metavar="[NAME=]FOLDER",
                             help="a build folder to measure, more than once to compare "
                                  "(default: build/release)")
     argumentos.add_argument("--mib", type=int, default=64, help="size of each timed file in MiB")
-    argumentos.add_argument("--rondas", type=int, default=7, help="timed runs of each command")
+    argumentos.add_argument("--rondas", type=int, default=7, help="timed rounds")
     argumentos.add_argument("--pasta", default=None,
                             help="folder for the files (default: the first build folder)")
     argumentos.add_argument("--varrer", type=float, metavar="MIB", default=0,
@@ -245,8 +245,13 @@ def main():
 
     pasta = tempfile.mkdtemp(prefix="trocalhas-bench-",
                              dir=os.path.abspath(a.pasta or construcoes[0].pasta))
-    sistema = subprocess.run(["stat", "-f", "-c", "%T", pasta], check=True,
-                             capture_output=True, text=True).stdout.strip()
+    # df names the filesystem from the mount table; in a chroot that cannot see its mount, stat
+    # names its kind (ext2/ext3 for ext4 too).
+    sistema = subprocess.run(["df", "--output=fstype", pasta], check=True, capture_output=True,
+                             text=True).stdout.split()[-1]
+    if sistema == "-":
+        sistema = subprocess.run(["stat", "-f", "-c", "%T", pasta], check=True,
+                                 capture_output=True, text=True).stdout.strip()
     try:
         tamanho = a.mib * MIB
         ficheiros = {"text": os.path.join(pasta, "texto"), "random": os.path.join(pasta, "aleatorio")}
@@ -263,22 +268,23 @@ def main():
         acima = {}
         for c in construcoes:
             chao = por_byte(c.programas["floor"], contado, vazio, CHAVE, pasta)
-            acima[c.nome] = {"floor": f"{chao:.1f}"}
+            acima[c.nome] = {"floor": chao}
             for programa in ("velarim", "revelim", "outside"):
-                n = {f"+{por_byte(c.programas[programa], contado, vazio, k, pasta) - chao:.1f}"
-                     for k in CHAVES}
-                acima[c.nome][programa] = " to ".join(sorted(n))
+                n = [por_byte(c.programas[programa], contado, vazio, k, pasta) - chao for k in CHAVES]
+                acima[c.nome][programa] = (f"+{min(n):.1f}" if f"{min(n):.1f}" == f"{max(n):.1f}"
+                                           else f"+{min(n):.1f} to +{max(n):.1f}")
 
         saida = os.path.join(pasta, "saida")
         tempos = {}
-        modos = {"new": saida, "existing": None}
+        modos = {"new": False, "existing": True}
         for tipo, entrada in ficheiros.items():
-            comandos = do_sistema(entrada, saida)
+            comandos = do_sistema(entrada)
             for c in construcoes:
                 for programa, caminho in c.programas.items():
-                    comandos.append(((c.nome, programa), comando(caminho, entrada, saida)))
-            for modo, removida in modos.items():
-                tempos[(tipo, modo)] = cronometrar(comandos, a.rondas, removida)
+                    comandos.append(((c.nome, programa), [caminho, entrada, str(CHAVE), saida], None))
+            for modo, sobrescrever in modos.items():
+                tempos[(tipo, modo)] = cronometrar(comandos, saida, a.rondas,
+                                                   sobrescrever=sobrescrever)
 
         pequeno = os.path.join(pasta, "pequeno")
         escrever_repetido(pequeno, conteudo(ficheiros["text"])[:MIB], MIB)
@@ -289,57 +295,63 @@ def main():
         print(f"Files on {sistema}. Instructions a byte over the floor: callgrind, 4 MiB of text, "
               f"an empty input's count taken off, keys {', '.join(map(str, CHAVES))} (one figure "
               f"when all agree). Peak RSS: velarim and revelim, 1 MiB and {a.mib} MiB.\n")
-        tabela(["build", "floor instr/byte", "velarim", "revelim", "outside program (velarim)",
-                f"peak RSS KiB, 1 / {a.mib} MiB"],
-               [[c.nome] + [acima[c.nome][p] for p in ("floor", "velarim", "revelim", "outside")]
-                + ["{} / {}, {} / {}".format(*residente[c.nome])] for c in construcoes])
+        print("| build | floor instr/byte | velarim | revelim | outside program (velarim) "
+              f"| peak RSS KiB, 1 / {a.mib} MiB |")
+        print("|---|---|---|---|---|---|")
+        for c in construcoes:
+            n = acima[c.nome]
+            v1, vn, r1, rn = residente[c.nome]
+            celulas = [f"{n['floor']:.1f}", n["velarim"], n["revelim"], n["outside"],
+                       f"{v1} / {vn}, {r1} / {rn}"]
+            print(f"| {c.nome} | " + " | ".join(celulas) + " |")
 
         tr_s = ", ".join(f"{tipo} {modo} {tempos[(tipo, modo)]['tr']:.3f} s"
                          for tipo in ficheiros for modo in modos)
-        print(f"\nA {a.mib} MiB file on {sistema}, key {CHAVE}, hyperfine's median of {a.rondas} "
-              f"runs: wall time over tr's, and for velarim and revelim over the floor's after the "
-              f"slash; a new output (removed before each run) and an existing one (the last run's, "
-              f"written again). tr: {tr_s}.\n")
-        linhas = []
+        print(f"\nA {a.mib} MiB file on {sistema}, key {CHAVE}, median of {a.rondas} rounds: wall "
+              f"time over tr's, and for velarim and revelim over the floor's after the slash; a "
+              f"new output (removed before each run) and an existing one (the last run's, written "
+              f"again). tr: {tr_s}.\n")
+        print("| build | output | velarim, text | revelim, text | floor, text | cat, text "
+              "| velarim, random | revelim, random | floor, random | cat, random |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
         for c in construcoes:
             for modo in modos:
-                celulas = [c.nome, modo]
+                celulas = []
                 for tipo in ficheiros:
                     m = tempos[(tipo, modo)]
                     chao = m[(c.nome, "floor")]
                     celulas += [f"{m[(c.nome, p)] / m['tr']:.2f} / {m[(c.nome, p)] / chao:.2f}"
                                 for p in ("velarim", "revelim")]
                     celulas += [f"{chao / m['tr']:.2f}", f"{m['cat'] / m['tr']:.2f}"]
-                linhas.append(celulas)
-        tabela(["build", "output"] + [f"{p}, {tipo}" for tipo in ficheiros
-                                      for p in ("velarim", "revelim", "floor", "cat")], linhas)
+                print(f"| {c.nome} | {modo} | " + " | ".join(celulas) + " |")
 
         contas, segundo = arranque_pequeno(construcoes, pasta, a.rondas)
         print(f"\nA run on a 12-byte file: callgrind's count of the whole process, dynamic loader "
-              f"included, and runs a second (hyperfine's median of {30 * a.rondas} runs); tr: "
-              f"{contas['tr']:,} instructions, {segundo['tr']:.0f} runs a second; cat: "
-              f"{contas['cat']:,}, {segundo['cat']:.0f}.\n")
-        linhas = []
+              f"included, and runs a second (median of {a.rondas} rounds of 200 runs, started "
+              f"from Python); tr: {contas['tr']:,} instructions, {segundo['tr']:.0f} runs a "
+              f"second; cat: {contas['cat']:,}, {segundo['cat']:.0f}.\n")
+        print("| build | empty program, instructions | velarim, instructions (x empty, x tr) "
+              "| revelim, instructions (x empty, x tr) | runs a second: empty, velarim, revelim |")
+        print("|---|---|---|---|---|")
         for c in construcoes:
             vazio = contas[(c.nome, "empty")]
-            celulas = [c.nome, f"{vazio:,}"]
+            celulas = [f"{vazio:,}"]
             for programa in ("velarim", "revelim"):
                 n = contas[(c.nome, programa)]
                 celulas.append(f"{n:,} ({n / vazio:.2f}, {n / contas['tr']:.2f})")
             celulas.append(", ".join(f"{segundo[(c.nome, p)]:.0f}"
                                      for p in ("empty", "velarim", "revelim")))
-            linhas.append(celulas)
-        tabela(["build", "empty program, instructions", "velarim, instructions (x empty, x tr)",
-                "revelim, instructions (x empty, x tr)", "runs a second: empty, velarim, revelim"],
-               linhas)
+            print(f"| {c.nome} | " + " | ".join(celulas) + " |")
 
         if a.varrer:
             varrido = varrer(construcoes, pasta, int(a.varrer * MIB), a.rondas)
             nomes = list(varrido[4])
             print(f"\nMedian wall seconds of a run against the size of a text file on {sistema}, "
-                  f"key {CHAVE}, each run writing a new output:\n")
-            tabela(["bytes"] + [rotulo(n) for n in nomes],
-                   [[f"{t:,}"] + [f"{m[n]:.4g}" for n in nomes] for t, m in varrido.items()])
+                  f"key {CHAVE}, each run writing a new output ({a.rondas} rounds):\n")
+            print("| bytes | " + " | ".join(rotulo(n) for n in nomes) + " |")
+            print("|---" * (len(nomes) + 1) + "|")
+            for tamanho, m in varrido.items():
+                print(f"| {tamanho:,} | " + " | ".join(f"{m[n]:.4g}" for n in nomes) + " |")
     finally:
         shutil.rmtree(pasta)
 
