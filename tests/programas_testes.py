@@ -73,6 +73,18 @@ def limitar(recurso, n):
     return lambda: resource.setrlimit(recurso, (n, n))
 
 
+def montagens_suas(pasta):
+    """A mount namespace of the caller's own, as root, where the topmost folder of the
+    filesystem that holds pasta is private, so that nothing mounted under it shows outside:
+    True when it could be had. A chroot of a folder that is no mount point has that folder
+    alone for its root, which cannot be made private; its filesystems mounted inside can."""
+    topo = Path(pasta).absolute()
+    while topo.parent != topo and topo.parent.stat().st_dev == topo.stat().st_dev:
+        topo = topo.parent
+    privado = 0x4000 | 0x40000  # MS_REC | MS_PRIVATE
+    return LIBC.unshare(0x20000) == 0 and LIBC.mount(None, bytes(topo), None, privado, None) == 0
+
+
 def ler_ate_ao_fim(fd):
     """What a socket or pipe end holds once every writer has gone."""
     lido = b""
@@ -378,17 +390,10 @@ class UmPrograma:
     def testOMesmoInodeNoutroSistemaEOutroFicheiro(self):
         (self.pasta / "um").mkdir()
         (self.pasta / "outro").mkdir()
-        # The topmost folder of the filesystem that holds the test's folder: made private, so
-        # that nothing mounted under it shows outside the namespace.
-        topo = self.pasta
-        while topo.parent != topo and topo.parent.stat().st_dev == topo.stat().st_dev:
-            topo = topo.parent
         sem_montagem, outros_numeros = 124, 123
 
         def montar():
-            privado = 0x4000 | 0x40000  # MS_REC | MS_PRIVATE
-            if (LIBC.unshare(0x20000) != 0 or  # CLONE_NEWNS
-                    LIBC.mount(None, bytes(topo), None, privado, None) != 0 or
+            if (not montagens_suas(self.pasta) or
                     LIBC.mount(b"tmpfs", b"um", b"tmpfs", 0, None) != 0 or
                     LIBC.mount(b"tmpfs", b"outro", b"tmpfs", 0, None) != 0):
                 os._exit(sem_montagem)
@@ -777,10 +782,10 @@ class UmPrograma:
         ov = self.pasta / "ov"
         ov.mkdir()
         camadas = f"lowerdir={ov}/baixo,upperdir={ov}/cima,workdir={ov}/obra".encode()
-        if (not RAIZ or LIBC.unshare(0x20000) != 0 or
-                LIBC.mount(None, b"/", None, 0x4000 | 0x40000, None) != 0 or
+        if (not RAIZ or not montagens_suas(ov) or
                 LIBC.mount(b"tmpfs", bytes(ov), b"tmpfs", 0, None) != 0):
-            self.skipTest("no mount namespace of its own here (as root it can be had)")
+            self.skipTest("no mount namespace of its own here (as root, outside a chroot of a "
+                          "folder that is no mount point, it can be had)")
         for camada in ("baixo", "cima", "obra", "junto"):
             (ov / camada).mkdir()
         if LIBC.mount(b"overlay", bytes(ov / "junto"), b"overlay", 0, camadas) != 0:
