@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# instalado.sh ROOT GENERATOR VERSION COMPILER...: checks an installed tree at ROOT (a prefix,
-# the usr/ of unpacked packages, or /usr): the programs undo each other and give status 2 and 3
-# on a missing input and on the same file twice, man finds one page for both names, the
-# examples of README, of the reference and of the manual page print what they show, a consumer
-# of the library builds and enciphers as velarim does, and a shared object built on it loads,
-# enciphers and unloads, with each COMPILER after GENERATOR, through find_package(trocalhas)
-# without LTO and through pkg-config on a plain compiler line, where unoptimised it needs the C
-# library alone.
+# instalado.sh ROOT GENERATOR VERSION COMPILER...: an installed tree at ROOT (a prefix, the usr/
+# of unpacked packages, or /usr) as a user and a developer meet it: the programs and their
+# statuses, the manual page through man, the examples of README, the reference and the manual,
+# and the library through find_package and pkg-config, with each COMPILER.
 set -euo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 ROOT GENERATOR VERSION COMPILER..." >&2; exit 2; }
 raiz=$1 gerador=$2 versao=$3

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The tests on the other architectures that Debian releases, in a new Debian 13 root of their
-# own, so that this machine's packages and architectures stay as they were. For each one:
-# GoogleTest and a plain Release build of the project (warnings as errors) made with Debian's
-# cross compiler through cmake/cruzado.cmake, then the library's and the programs' tests run
-# under qemu-user, the programs started as processes of that architecture. All of them at
-# once, sharing the root, its packages and the tree. With no argument every architecture of
-# cmake/cruzado.cmake; or those named. Fails naming each architecture whose build or tests
-# failed. Run as root; MINUTOS bounds the run in the root (60 by default).
+# arquiteturas.sh [ARCHITECTURE...]: the tests of the other architectures of
+# cmake/cruzado.cmake (all, when none is named), cross-built and run under qemu-user, side by
+# side in one new Debian 13 root, so that this machine's packages and architectures stay as they
+# were. Run as root; MINUTOS bounds the run in the root (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh

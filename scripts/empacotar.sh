@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian packages, into build/deb: installs what making them needs and is missing (the
-# package command's tools of scripts/ferramentas.txt, and debian/control's Build-Depends),
-# then has dpkg-buildpackage make them, running the tests as Debian's builds do, in a clean
-# copy of the tree under build/deb/, which it removes after: the checkout and the folder above
-# it stay as they were. The packages, and the .buildinfo and .changes that describe them,
-# replace those in build/deb. DEB_BUILD_OPTIONS and the like reach dpkg-buildpackage as given.
+# The Debian packages, into build/deb, made by dpkg-buildpackage with their tests in a clean
+# copy of the tree under build/deb/, so that the checkout and the folder above it stay as they
+# were. DEB_BUILD_OPTIONS and the like reach dpkg-buildpackage as given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh

@@ -1,17 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# README and the reference as a new user follows them, on new Debian machines of the release
-# named ($1: bookworm, trixie): makes a minbase root of it, puts the tree's files in it, and
-# runs there, as root, side by side, each in a copy of the new root of its own:
-# - the test command (README's second sh block);
-# - every other sh block of README.md and docs/referencia.md, in order, as written (but
-#   scripts/arquiteturas.sh, which makes roots of its own and which CI runs apart); the programs
-#   the build command built and those the package command installed; then README's examples,
-#   which must leave the tree as it was;
-# - a maintainer's own plain packaging: dh with nothing else, a changelog of a Debian revision,
-#   built under the nocheck profile with Build-Depends alone, which then bring no GoogleTest.
-# One line for each, its log under build/registos/; fails when any of them fails. Run as root;
-# MINUTOS bounds each command (60 by default).
+# raiz.sh RELEASE: README and the reference as a new user follows them, in new minbase roots of
+# RELEASE (bookworm, trixie), side by side: the test command; the other sh blocks and README's
+# examples; a maintainer's own plain packaging under nocheck. Run as root; MINUTOS bounds each
+# command (60 by default).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE (bookworm, trixie, ...)" >&2; exit 2; }
 versao=$1

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test, after installing what they need and is missing: the Build-Depends of
-# debian/control, what the build and its tests need, and the developer tools of
-# scripts/ferramentas.txt, which the checks of the tree, the other builds and the packages need
-# besides. Then one workflow for each build, each configuring, building and running its tests
-# (ctest, as many at once as there are cores), and stopping at the first failure: the g++ and
-# clang++ release builds, the sanitizers' build with the fuzz targets and the checks of every
-# file of the tree, and the Debian packages. The presets ask for every check, so that a tool
-# missing stops the configure.
+# Every test, after installing what they need and is missing: one workflow for each preset,
+# stopping at the first failure. The presets ask for every check, so that a missing tool stops
+# the configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh

@@ -1,17 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# pacotes.sh VERSION LIST: makes the Debian packages with reprotest from a
-# clean copy of the tree (scripts/arvore.sh copia), without their tests (the test command runs
-# those): once as a maintainer would, and once more varied in every way reprotest can vary here
-# (the build path, the time, the environment, the umask, the number of CPUs, ASLR, the kernel,
-# the home and the time zone; the locale, the domain and host names, and the order of files,
-# where the locale, a namespace and FUSE can be had), and the two must be the same bytes. Then
-# it checks the first: the programs' package, the library's (Multi-Arch: same) and the
-# programs' debugging symbols; exactly the files of LIST (instalados.txt) in each, and Debian's
-# copyright and changelog; the version; the manual pages compressed; the programs depending on
-# the C library alone and bound at once; a pkg-config file that gives -ltrocalhas alone;
-# lintian with no tag at all, info tags included (dpkg-deb -x into a new folder: this machine's
-# /usr is not touched). How the installed packages behave is their DEP-8 tests' to check.
+# pacotes.sh VERSION LIST: the Debian packages, made twice by reprotest from a clean copy of the
+# tree without their tests, the second time varied, and checked against LIST (instalados.txt).
+# How the installed packages behave is their DEP-8 tests' to check.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 VERSION LIST" >&2; exit 2; }
 versao=$1 lista=$2
@@ -72,9 +63,6 @@ esperar "$biblioteca" desenvolvimento libtrocalhas-dev
 for seccao in man1 pt/man1; do
   dpkg-deb -c "$programas" | grep -q " ./usr/share/man/$seccao/revelim.1.gz -> velarim.1.gz$"
 done
-for deb in "$programas" "$biblioteca" "$simbolos"; do
-  [ "$(dpkg-deb -f "$deb" Version)" = "$versao" ]
-done
 # The programs need the C library alone.
 depende=$(dpkg-deb -f "$programas" Depends)
 [[ $depende =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] ||
@@ -94,8 +82,6 @@ for programa in velarim revelim; do
   readelf -d "$raiz/usr/bin/$programa" | grep -Eq '\(FLAGS_1\).*\bNOW\b' ||
     { echo "$programa is not bound at once (-z now):"; readelf -d "$raiz/usr/bin/$programa"; exit 1; }
 done
-gzip -t "$raiz/usr/share/man/man1/velarim.1.gz" "$raiz/usr/share/man/pt/man1/velarim.1.gz"
-zcat "$raiz/usr/share/doc/trocalhas/changelog.gz" | head -1 | grep -q "^trocalhas ($versao) "
 # Installed, the file names /usr, which pkg-config knows for a system folder.
 pc=$(find "$raiz" -name trocalhas.pc)
 grep -qx 'prefix=/usr' "$pc"

@@ -53,8 +53,7 @@ def chamadas(io, nome):
 
 
 class Resultado(NamedTuple):
-    estado: int  # the exit status, or -1 when a signal ended the run
-    sinal: int  # the signal that ended it, or 0
+    estado: int  # the exit status, or minus the signal that ended the run
     saida: bytes  # what went to standard output, when the test did not give it
     leituras: int  # the read and write calls the process made, as its /proc/PID/io counts
     escritas: int  # them (an emulator's own among them), or -1 when they cannot be had
@@ -223,13 +222,12 @@ class Pasta(unittest.TestCase):
             saida.seek(0)
             erro.seek(0)
             self.assertEqual(erro.read(), b"", "nothing ever goes to standard error")
-            c = filho.returncode
-            return Resultado(c if c >= 0 else -1, -c if c < 0 else 0, saida.read(),
-                             chamadas(io, "syscr"), chamadas(io, "syscw"))
+            return Resultado(filho.returncode, saida.read(), chamadas(io, "syscr"),
+                             chamadas(io, "syscw"))
 
     def esperar(self, r, estado, mensagem=b""):
         """The run ended by itself with estado, standard output holding mensagem alone."""
-        self.assertEqual((r.sinal, r.estado, r.saida), (0, estado, mensagem))
+        self.assertEqual((r.estado, r.saida), (estado, mensagem))
 
     def escrever(self, nome, conteudo):
         (self.pasta / nome).write_bytes(conteudo)
@@ -278,21 +276,17 @@ class UmPrograma:
                 self.esperar(self.corre("e", chave, "s"), 0)
                 self.assertEqual(self.ler("s"), rodar(texto, self.p.sentido * k))
 
-    def testEntradaVaziaDaSaidaVazia(self):
-        self.escrever("vazio", b"")
-        # No output yet, one of a single byte, one of many.
-        for antes in (None, b"x", b"conteudo antigo"):
-            with self.subTest(antes):
+    def testSaidaFicaSoComOsBytesNovos(self):
+        # An empty input over no output, one of a single byte, one of many; a short input over
+        # a long output.
+        for entrada, antes in ((b"", None), (b"", b"x"), (b"", b"conteudo antigo"),
+                               (b"ab", b"q" * 10000)):
+            with self.subTest(entrada=entrada, antes=antes):
+                self.escrever("e", entrada)
                 if antes is not None:
                     self.escrever("s", antes)
-                self.esperar(self.corre("vazio", "5", "s"), 0)
-                self.assertEqual(self.ler("s"), b"")
-
-    def testSaidaExistenteFicaSoComOsBytesNovos(self):
-        self.escrever("e", b"ab")
-        self.escrever("s", b"q" * 10000)
-        self.esperar(self.corre("e", "1", "s"), 0)
-        self.assertEqual(self.ler("s"), rodar(b"ab", self.p.sentido))
+                self.esperar(self.corre("e", "1", "s"), 0)
+                self.assertEqual(self.ler("s"), rodar(entrada, self.p.sentido))
 
     def testEntradaQueNaoAbreDeixaASaidaComoEstava(self):
         (self.pasta / "pasta").mkdir()
@@ -485,7 +479,7 @@ class UmPrograma:
                 os.close(leitura)
                 r = self.corre(*argumentos, stdout=escrita)
                 os.close(escrita)
-                self.assertEqual((r.sinal, r.estado), (0, estado))
+                self.assertEqual(r.estado, estado)
         self.assertEqual(self.ler("e"), b"abc")
 
     # Standard output is one of the run's two files, open or not, a regular file or a pipe
@@ -575,27 +569,25 @@ class UmPrograma:
                 self.esperar(self.corre("e", "3", "s", umask=mascara), 0)
                 self.assertEqual((self.pasta / "s").stat().st_mode & 0o7777, 0o666 & ~mascara)
 
-    def testErroDeLeituraNaoPassaPorSucesso(self):
-        self.escrever("s", b"antigo")
-        # Opening it works; reading its first page fails.
-        self.esperar(self.corre("/proc/self/mem", "3", "s"), 4, self.p.ler + b"/proc/self/mem\n")
-        self.assertEqual(self.ler("s"), b"")
-
-    def testErroDeEscritaNaoPassaPorSucesso(self):
-        # Small enough to fail only when the output is closed, or large enough to fail mid-loop.
-        for tamanho in (1, 100000):
-            with self.subTest(tamanho):
-                self.escrever("e", b"a" * tamanho)
-                self.esperar(self.corre("e", "3", "/dev/full"), 5, self.p.escrever + b"/dev/full\n")
-
-    def testLimiteDeTamanhoEUmErroDeEscrita(self):
-        self.escrever("e", GRANDE)
-        # One limit on a buffer's edge, one inside a buffer.
-        for limite in (100 * 1024, 5000):
-            with self.subTest(limite):
-                r = self.corre("e", "3", "s", antes=limitar(resource.RLIMIT_FSIZE, limite))
-                self.esperar(r, 5, self.p.escrever + b"s\n")
-                self.assertTrue(self.ler("s") == rodar(GRANDE, 3 * self.p.sentido)[:limite])
+    # /proc/self/mem opens, but its first page cannot be read. /dev/full fails a small output
+    # only when it is closed, a large one mid-loop. A file-size limit on a buffer's edge, and one
+    # inside a buffer, is a write error too. The output then holds what was written.
+    def testErrosDeLeituraEEscritaNaoPassamPorSucesso(self):
+        for entrada, nome, saida, limite, estado, mensagem in (
+                (b"", "/proc/self/mem", "s", None, 4, self.p.ler),
+                (b"a", "e", "/dev/full", None, 5, self.p.escrever),
+                (b"a" * 100000, "e", "/dev/full", None, 5, self.p.escrever),
+                (GRANDE, "e", "s", 100 * 1024, 5, self.p.escrever),
+                (GRANDE, "e", "s", 5000, 5, self.p.escrever)):
+            with self.subTest(nome=nome, saida=saida, tamanho=len(entrada), limite=limite):
+                self.escrever("e", entrada)
+                self.escrever("s", b"antigo")
+                limitada = limite and limitar(resource.RLIMIT_FSIZE, limite)
+                r = self.corre(nome, "3", saida, antes=limitada)
+                falhou = nome if estado == 4 else saida
+                self.esperar(r, estado, mensagem + falhou.encode() + b"\n")
+                if saida == "s":
+                    self.assertTrue(self.ler("s") == rodar(entrada, 3 * self.p.sentido)[:limite])
 
     def testLeitorQueSaiTerminaPorSigpipe(self):
         self.escrever("e", b"a" * (1 << 20))
@@ -603,7 +595,7 @@ class UmPrograma:
         leitor = PontaDoFifo(self.pasta / "tubo", maximo=PontaDoFifo.guardados)
         r = self.corre("e", "1", "tubo")
         leitor.terminar()
-        self.assertEqual((r.sinal, r.saida), (signal.SIGPIPE, b""))
+        self.assertEqual((r.estado, r.saida), (-signal.SIGPIPE, b""))
         self.assertGreater(leitor.lidos, 0)
         self.assertEqual(leitor.ultimos, (b"b" if self.p.sentido > 0 else b"z") * leitor.lidos)
 

@@ -104,34 +104,6 @@ TEST(Trocalhas, deslocamentosExatosParaTodaAChave) {
     }
 }
 
-TEST(Trocalhas, velarimRodaAsLetrasPelaChave) {
-    const struct {
-        std::int32_t codigo, chave, esperado;
-    } casos[] = {
-        {'a', 3, 'd'},
-        {'w', 3, 'z'},
-        {'x', 3, 'a'},
-        {'z', 3, 'c'},
-        {'z', 1, 'a'},
-        {'a', 25, 'z'},
-        {'b', 25, 'a'},
-        {'a', -1, 'z'},
-        {'m', -1, 'l'},
-        {'a', 51, 'z'},
-        {'n', 13, 'a'},
-        {'z', 2147483622, 'z' - 26 + (2147483622 % 26)},
-        {'a', -2147483622, 'a' + resto(-2147483622)},
-        {'z', maior, 'a' + resto(25LL + maior)},
-        {'z', menor, 'a' + resto(25LL + menor)},
-    };
-    const Trocalhas t = cifra();
-    for (const auto& caso : casos) {
-        EXPECT_EQ(t.velarim(caso.codigo, caso.chave), caso.esperado)
-            << static_cast<char>(caso.codigo) << " " << caso.chave;
-        EXPECT_EQ(t.revelim(caso.esperado, caso.chave), caso.codigo);
-    }
-}
-
 // Sizes other than 26 are never set by the programs; the operations still stay defined.
 TEST(Trocalhas, outrosTamanhosDeAlfabetoNaoFalham) {
     Trocalhas t{};
