@@ -51,28 +51,10 @@ todasNaRaiz() {
     compiladores+=("g++-${triplos[$arquitetura]}")
   done
   garantir "the cross compilers" "${compiladores[@]}"
-  declare -A processos
   for arquitetura in "$@"; do
-    (
-      s=$SECONDS
-      echo "$arquitetura: started"
-      if bash scripts/arquiteturas.sh --uma "$arquitetura" >"/tmp/$arquitetura.log" 2>&1; then
-        echo "$arquitetura: passed in $((SECONDS - s)) s:" \
-          "$(grep -E '^[0-9]+% tests passed' "/tmp/$arquitetura.log")"
-      else
-        cat "/tmp/$arquitetura.log"
-        echo "$arquitetura: FAILED after $((SECONDS - s)) s"
-        exit 1
-      fi
-    ) &
-    processos[$arquitetura]=$!
+    aoLado "$arquitetura" bash scripts/arquiteturas.sh --uma "$arquitetura"
   done
-  local falharam=()
-  for arquitetura in "$@"; do
-    wait "${processos[$arquitetura]}" || falharam+=("$arquitetura")
-  done
-  [ ${#falharam[@]} -eq 0 ] ||
-    { echo "arquiteturas.sh: failed on ${falharam[*]}"; return 1; }
+  esperarLados
   echo "arquiteturas.sh: $* passed in $((SECONDS - inicio)) s"
 }
 

@@ -31,6 +31,22 @@ passo() {
     exit "$estado"
 }
 
+# aoLado WHAT COMMAND...: passo WHAT COMMAND... in the background, beside the others;
+# esperarLados waits for every one, and fails naming those that failed.
+lados=()
+aoLado() {
+    passo "$@" &
+    lados+=("$1=$!")
+}
+esperarLados() {
+    local lado falharam=()
+    for lado in "${lados[@]}"; do
+        wait "${lado##*=}" || falharam+=("${lado%=*}")
+    done
+    lados=()
+    [ ${#falharam[@]} -eq 0 ] || { echo "failed: ${falharam[*]}"; exit 1; }
+}
+
 # ferramentas WHO: the packages of scripts/ferramentas.txt that WHO installs.
 ferramentas() {
     awk -v quem="$1" '!/^#/ && NF >= 2 {

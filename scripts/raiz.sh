@@ -77,14 +77,7 @@ mantenedor() {
   DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b -Pnocheck
   dpkg-deb -f ../trocalhas_1.0.0-1_*.deb Version | grep -qx 1.0.0-1'
 }
-passo "teste-$versao" emCada "$trabalho/nova" "${blocos[1]}" &
-teste=$!
-passo "leitor-$versao" leitor &
-leitor=$!
-passo "mantenedor-$versao" mantenedor &
-mantenedor=$!
-falhas=0
-for processo in "$teste" "$leitor" "$mantenedor"; do
-  wait "$processo" || falhas=$((falhas + 1))
-done
-[ "$falhas" -eq 0 ] || { echo "raiz.sh $versao: $falhas of 3 failed"; exit 1; }
+aoLado "teste-$versao" emCada "$trabalho/nova" "${blocos[1]}"
+aoLado "leitor-$versao" leitor
+aoLado "mantenedor-$versao" mantenedor
+esperarLados
