@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test, after installing what they need and is missing: one workflow for each preset,
-# stopping at the first failure. The presets ask for every check, so that a missing tool stops
+# Every test, after installing what they need and is missing: each preset configured anew,
+# built and its tests run, stopping at the first failure. The presets ask for every check, so that a missing tool stops
 # the configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,9 @@ fi
 
 CTEST_PARALLEL_LEVEL=$(nproc)
 export CTEST_PARALLEL_LEVEL
+verificar() { cmake --preset "$1" --fresh; cmake --build --preset "$1"; ctest --preset "$1"; }
 presets=(release clang asan pacotes)
 for preset in "${presets[@]}"; do
-  passo "$preset" cmake --workflow --preset "$preset" --fresh
+  passo "$preset" verificar "$preset"
 done
 echo "testes.sh: ${#presets[@]} passed, 0 failed, in $((SECONDS - inicio)) s"
