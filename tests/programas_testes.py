@@ -8,7 +8,6 @@ architecture, which takes the name to give the program after -0, as qemu-user do
 python3 programas_testes.py [Velarim.testX ...] runs them; --lista names each test.
 """
 import ctypes
-import errno
 import fcntl
 import os
 import random
@@ -43,20 +42,11 @@ def rodar(texto, k):
     return texto.translate(bytes.maketrans(LETRAS, LETRAS[k:] + LETRAS[:k]))
 
 
-def chamadas(io, nome):
-    """One count of /proc/PID/io ("syscr", "syscw"), or -1."""
-    for linha in io.splitlines():
-        chave, _, valor = linha.partition(": ")
-        if chave == nome:
-            return int(valor)
-    return -1
-
-
 class Resultado(NamedTuple):
     estado: int  # the exit status, or minus the signal that ended the run
     saida: bytes  # what went to standard output, when the test did not give it
     leituras: int  # the read and write calls the process made, as its /proc/PID/io counts
-    escritas: int  # them (an emulator's own among them), or -1 when they cannot be had
+    escritas: int  # them (an emulator's own among them)
 
 
 def sem_poder_sobre_modos():
@@ -97,37 +87,36 @@ def marcar(caminho, marca):
     return subprocess.run(["chattr", marca, caminho], check=False).returncode == 0
 
 
-class PontaDoFifo:
-    """The test's end of the FIFO at caminho, on a thread of its own, against the program's end.
+def escritor_do_fifo(caminho, texto):
+    """A process that writes texto into the FIFO at caminho as soon as a reader opens it, and
+    leaves: killed after the run, for a run that never opened the FIFO."""
+    return subprocess.Popen(["sh", "-c", 'printf %s "$0" > "$1"', texto, caminho])
 
-    A reader makes the FIFO and opens it before the program starts, so that the program's open
-    does not wait for one (closed on exec: the program holds no reader of its own); it reads to
-    the end (asking for a wide pipe, to be woken less often), or maximo bytes, and leaves,
-    keeping the last bytes. A writer writes texto into the FIFO there as soon as a reader has it
-    open, within 20 seconds. Once the run is over, terminar releases either when the program
-    never met it: a writer that comes and goes ends the reader's wait, and the writer waits no
-    longer. A reader that has gone makes the write fail (Python ignores SIGPIPE)."""
+
+class LeitorDoFifo:
+    """The reader of a FIFO at caminho, on a thread of its own, made and opened before the
+    program starts, so that the program's open does not wait for one (closed on exec: the
+    program holds no reader of its own). It reads to the end (asking for a wide pipe, to be
+    woken less often), or maximo bytes, and leaves, keeping the last bytes. Once the run is
+    over, terminar releases it where the program never met it: a writer that comes and goes
+    ends its wait."""
 
     guardados = 16
 
-    def __init__(self, caminho, texto=None, maximo=None):
-        self.caminho, self.lidos, self.ultimos, self.parar, self.leitor = caminho, 0, b"", False, None
-        if texto is None:
-            os.mkfifo(caminho, 0o600)
-            self.leitor = os.open(caminho, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
-            if maximo is None:
-                try:
-                    fcntl.fcntl(self.leitor, 1031, 1 << 20)  # F_SETPIPE_SZ
-                except OSError:
-                    pass  # a narrower pipe only wakes the reader more often
-            self.fio = threading.Thread(target=self._ler, args=(maximo,))
-        else:
-            self.fio = threading.Thread(target=self._escrever, args=(texto,))
+    def __init__(self, caminho, maximo=None):
+        self.caminho, self.lidos, self.ultimos = caminho, 0, b""
+        os.mkfifo(caminho, 0o600)
+        self.leitor = os.open(caminho, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+        if maximo is None:
+            try:
+                fcntl.fcntl(self.leitor, 1031, 1 << 20)  # F_SETPIPE_SZ
+            except OSError:
+                pass  # a narrower pipe only wakes the reader more often
+        self.fio = threading.Thread(target=self._ler, args=(maximo,))
         self.fio.start()
 
     def terminar(self):
-        self.parar = True
-        if self.leitor is not None and self.fio.is_alive():
+        if self.fio.is_alive():
             try:
                 os.close(os.open(self.caminho, os.O_WRONLY | os.O_NONBLOCK))
             except OSError:
@@ -144,23 +133,6 @@ class PontaDoFifo:
                 self.lidos += len(bloco)
                 self.ultimos = (self.ultimos + bloco[-self.guardados:])[-self.guardados:]
         os.close(self.leitor)
-
-    def _escrever(self, texto):
-        fim = time.monotonic() + 20
-        while not self.parar and time.monotonic() < fim:
-            try:
-                fd = os.open(self.caminho, os.O_WRONLY | os.O_NONBLOCK | os.O_CLOEXEC)
-            except OSError as e:
-                if e.errno != errno.ENXIO:
-                    return
-                time.sleep(0.005)
-                continue
-            try:
-                os.write(fd, texto)
-            except BrokenPipeError:
-                pass  # the run has no reader left: it refused the FIFO already
-            os.close(fd)
-            return
 
 
 class Programa(NamedTuple):
@@ -217,13 +189,13 @@ class Pasta(unittest.TestCase):
             os.close(pronto)
             # Ended but not yet reaped, the process still has its counts.
             os.waitid(os.P_PID, filho.pid, os.WEXITED | os.WNOWAIT)
-            io = Path(f"/proc/{filho.pid}/io").read_text()
+            io = dict(linha.split(": ") for linha in
+                      Path(f"/proc/{filho.pid}/io").read_text().splitlines())
             filho.wait()
             saida.seek(0)
             erro.seek(0)
             self.assertEqual(erro.read(), b"", "nothing ever goes to standard error")
-            return Resultado(filho.returncode, saida.read(), chamadas(io, "syscr"),
-                             chamadas(io, "syscw"))
+            return Resultado(filho.returncode, saida.read(), int(io["syscr"]), int(io["syscw"]))
 
     def esperar(self, r, estado, mensagem=b""):
         """The run ended by itself with estado, standard output holding mensagem alone."""
@@ -334,7 +306,7 @@ class UmPrograma:
                 ("/dev/stdin", "/dev/stdin", False, True)):
             with self.subTest(entrada=entrada, saida=saida, escritor=escritor,
                               entrada_no_fifo=entrada_no_fifo):
-                ponta = PontaDoFifo(fifo, b"abc\n") if escritor else None
+                ponta = escritor_do_fifo(fifo, b"abc\n") if escritor else None
                 if entrada_no_fifo:
                     stdin = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
                 else:
@@ -344,7 +316,8 @@ class UmPrograma:
                 r = self.corre(entrada, "3", saida, stdin=stdin)
                 os.close(stdin)
                 if ponta:
-                    ponta.terminar()
+                    ponta.kill()
+                    ponta.wait()
                 self.esperar(r, 3, self.p.criar + saida.encode() + b"\n")
 
     # An output that opens but cannot be emptied (a memfd sealed against shrinking, named through
@@ -531,7 +504,7 @@ class UmPrograma:
                 self.escrever("e", t)
                 self.escrever("s", a)
                 self.escrever("outro", b"")
-                leitor = PontaDoFifo(self.pasta / ecra) if ecra == "tubo" else None
+                leitor = LeitorDoFifo(self.pasta / ecra) if ecra == "tubo" else None
                 if condicao == entrada_ilegivel:
                     (self.pasta / "e").chmod(0o200)
                 if condicao == saida_fechada and RAIZ:
@@ -592,7 +565,7 @@ class UmPrograma:
     def testLeitorQueSaiTerminaPorSigpipe(self):
         self.escrever("e", b"a" * (1 << 20))
         # The reader takes a few bytes and leaves while the program still has most to write.
-        leitor = PontaDoFifo(self.pasta / "tubo", maximo=PontaDoFifo.guardados)
+        leitor = LeitorDoFifo(self.pasta / "tubo", maximo=LeitorDoFifo.guardados)
         r = self.corre("e", "1", "tubo")
         leitor.terminar()
         self.assertEqual((r.estado, r.saida), (-signal.SIGPIPE, b""))
@@ -620,7 +593,6 @@ class UmPrograma:
         leituras, escritas, estado = menos("e", "3", "s")
         self.assertEqual(estado, 0)
         self.assertTrue(self.ler("s") == rodar(b"a" * tamanho, 3 * self.p.sentido))
-        self.assertGreaterEqual(min(leituras_vazio, escritas_vazio), 0)
         self.assertTrue(blocos <= leituras - leituras_vazio <= blocos + 8, leituras - leituras_vazio)
         self.assertTrue(blocos <= escritas - escritas_vazio <= blocos + 8, escritas - escritas_vazio)
 
@@ -657,12 +629,12 @@ class UmPrograma:
         with open(self.pasta / "grande", "wb") as f:
             f.seek(tamanho - len(fim))
             f.write(fim)
-        leitor = PontaDoFifo(self.pasta / "tubo")
+        leitor = LeitorDoFifo(self.pasta / "tubo")
         r = self.corre("grande", "3", "tubo", espera=None)
         leitor.terminar()
         self.esperar(r, 0)
         self.assertEqual(leitor.lidos, tamanho)
-        self.assertEqual(leitor.ultimos, rodar(bytes(PontaDoFifo.guardados - len(fim)) + fim,
+        self.assertEqual(leitor.ultimos, rodar(bytes(LeitorDoFifo.guardados - len(fim)) + fim,
                                                3 * self.p.sentido))
 
     # Standard input a pipe, named /dev/stdin, and a FIFO that another process writes into:
@@ -676,9 +648,10 @@ class UmPrograma:
         os.close(leitura)
         self.assertEqual(self.ler("s"), rodar(texto, 3 * self.p.sentido))
         os.mkfifo(self.pasta / "fifo", 0o600)
-        escritor = PontaDoFifo(self.pasta / "fifo", texto)
+        escritor = escritor_do_fifo(self.pasta / "fifo", texto)
         r = self.corre("fifo", "3", "t")
-        escritor.terminar()
+        escritor.kill()
+        escritor.wait()
         self.esperar(r, 0)
         self.assertEqual(self.ler("t"), rodar(texto, 3 * self.p.sentido))
 
