@@ -2,21 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Whole-program speed of velarim and revelim from one or more build folders, beside tr.
 
-Makes a text file and a random binary file; builds, for each build folder, a program of
-someone else's (instalacao/consumidor) against that build's installed library with its compiler;
-checks that every program gives what tr gives with the same rotation; counts with callgrind
-the instructions a byte of each program over the floor (bench/copia of the same build: the
-same stream loop without the cipher) for the keys 3, -3 and the 32-bit ends; times every
-command over several rounds, in an order that turns each round, each writing a new output
-and then each writing an existing one again; and prints one row a build: instructions over the
-floor and the peak resident size for a 1 MiB file and a file of the full size; then, for a new
-and for an existing output, median wall time over tr's and over the floor's. Then a run on a
-small file, where a run's cost is its start: callgrind's count of the whole process (the
-dynamic loader included) and runs a second, for each build's programs and its empty program
-(bench/vazio, built the same way), and for tr and cat. With --varrer, how the time grows with
-the size: files of 4 bytes to the size given, in powers of 4. The files are in the first build
-folder, on its filesystem, unless --pasta names another place (a tmpfs, say); the filesystem is
-named.
+What it measures, and how, bench/README.md tells.
 """
 import argparse
 import os
