@@ -55,6 +55,9 @@ todasNaRaiz() {
     aoLado "$arquitetura" bash scripts/arquiteturas.sh --uma "$arquitetura"
   done
   esperarLados
+  for arquitetura in "$@"; do
+    echo "$arquitetura: $(grep -E '^[0-9]+% tests passed' "$registos/$arquitetura.log")"
+  done
   echo "arquiteturas.sh: $* passed in $((SECONDS - inicio)) s"
 }
 
