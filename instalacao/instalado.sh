@@ -11,7 +11,6 @@ shift 3
 fonte=$(cd "$(dirname "$0")" && pwd)
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
-esperado="Oo$(printf '\303\241'), cheud!"
 # Loads the shared object $1, enciphers x with key 3 through it, unloads it, and prints the
 # letter and whether it is gone (a symbol it shares with the whole process would keep it).
 carregar() {
@@ -26,11 +25,9 @@ except OSError:
     print(letra, "unloaded")' "$1"
 }
 
-printf 'Ol\303\241, zebra!\n' > "$pasta/carta"
-"$raiz/bin/velarim" "$pasta/carta" 3 "$pasta/cifrada"
-"$raiz/bin/revelim" "$pasta/cifrada" 3 "$pasta/decifrada"
-[ "$(cat "$pasta/cifrada")" = "$esperado" ]
-cmp "$pasta/carta" "$pasta/decifrada"
+# The programs there and back are README's first example, which runs below.
+printf 'Ol\303\241, zebra!\n' | tee "$pasta/carta" > "$pasta/copia"
+printf 'Oo\303\241, cheud!\n' > "$pasta/cifrada"
 # A missing input is status 2, the same file named twice status 3, and it stays as it was.
 for programa in velarim revelim; do
   estado=0
@@ -39,7 +36,7 @@ for programa in velarim revelim; do
     { echo "$programa: status $estado on a missing input, not 2"; exit 1; }
   estado=0
   "$raiz/bin/$programa" "$pasta/carta" 3 "$pasta/carta" >/dev/null || estado=$?
-  [ "$estado" -eq 3 ] && cmp "$pasta/carta" "$pasta/decifrada" ||
+  [ "$estado" -eq 3 ] && cmp "$pasta/carta" "$pasta/copia" ||
     { echo "$programa: status $estado on the same file twice, not 3"; exit 1; }
 done
 
