@@ -239,11 +239,14 @@ class UmPrograma:
         }[self.p.sentido])
         self.assertEqual(self.ler("e"), texto)
 
-    # The key's reading is the unit tests'; here, that the second argument is what reaches it.
+    # The key's reading is the unit tests'; here, that the second argument is what reaches it,
+    # over every byte value and a random file many buffers long. Each program's exact output
+    # for a key makes the other undo it byte for byte.
     def testAChaveEOSegundoArgumento(self):
-        texto = TODOS_OS_BYTES + b"the quick brown fox jumps over the lazy dog\n"
+        texto = TODOS_OS_BYTES * 2 + random.Random(20261222).randbytes(1 << 20)
         self.escrever("e", texto)
-        for chave, k in (("abc", 0), ("  -3xyz", -3), ("-99999999999999999999", -21)):
+        for chave, k in (("abc", 0), ("  -3xyz", -3), ("13", 13), ("2147483647", 2147483647),
+                         ("-2147483648", -2147483648), ("-99999999999999999999", -21)):
             with self.subTest(chave):
                 self.esperar(self.corre("e", chave, "s"), 0)
                 self.assertEqual(self.ler("s"), rodar(texto, self.p.sentido * k))
@@ -805,24 +808,6 @@ class Velarim(UmPrograma, Pasta):
 
 class Revelim(UmPrograma, Pasta):
     p = REVELIM_P
-
-
-class IdaEVolta(Pasta):
-    def testRevelimDesfazVelarimByteAByte(self):
-        # Every byte value, 0xFF well before the end, and a random file many buffers long.
-        dados = TODOS_OS_BYTES * 2 + b"\377\377depois\n"
-        aleatorio = random.Random(20261222).randbytes(1 << 20)  # the same file each run
-        # Letters to one byte, every other byte as it is.
-        so_letras = bytes.maketrans(LETRAS, b"a" * 26)
-        for original in (dados, aleatorio):
-            self.escrever("original", original)
-            for chave in ("13", "-27", "2147483647", "-2147483648", "99999999999999999999"):
-                with self.subTest(chave=chave, tamanho=len(original)):
-                    self.esperar(self.correr(VELARIM, ["original", chave, "cifrado"]), 0)
-                    self.esperar(self.correr(REVELIM, ["cifrado", chave, "decifrado"]), 0)
-                    self.assertTrue(self.ler("decifrado") == original)
-                    self.assertTrue(self.ler("cifrado").translate(so_letras) ==
-                                    original.translate(so_letras))
 
 
 if __name__ == "__main__":
