@@ -78,12 +78,15 @@ if ! grep -qx "prefix=$raiz" "$pc"; then
 fi
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
-# The examples of README, the reference and the manual page, with these programs and library.
-PATH="$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" "$fonte/../README.md" \
-  "$fonte/../docs/referencia.md" "$raiz/share/man/man1/velarim.1.gz" \
-  "$raiz/share/man/pt/man1/velarim.1.gz"
 for compilador in "$@"; do
   nome=$(basename "$compilador")
+  # The examples of README, the reference and the manual page, with these programs and library,
+  # and this compiler as README's c++ and CMake's default.
+  mkdir "$pasta/c++-$nome"
+  ln -s "$(command -v "$compilador")" "$pasta/c++-$nome/c++"
+  env -u CXX PATH="$pasta/c++-$nome:$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" \
+    "$fonte/../README.md" "$fonte/../docs/referencia.md" "$raiz/share/man/man1/velarim.1.gz" \
+    "$raiz/share/man/pt/man1/velarim.1.gz"
   cmake -S "$fonte/consumidor" -B "$pasta/$nome" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compilador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null
   cmake --build "$pasta/$nome"

@@ -15,9 +15,6 @@ Usage: exemplos.py [--aqui] README.md [PAGE.md...] [MANUAL_PAGE...]; the program
 come from the PATH and PKG_CONFIG_PATH given. The session starts in a new folder, or with
 --aqui in this one, as a reader's would. Fails when README or the manual page has no example,
 or any output differs.
-
-exemplos.py --trechos FOLDER README.md saves README's ```cpp blocks in FOLDER, each under its name,
-for a test that builds them.
 """
 import os
 import re
@@ -124,16 +121,6 @@ def comparar(origem, passos, aqui):
 
 def main():
     argumentos = sys.argv[1:]
-    if argumentos[:1] == ["--trechos"] and len(argumentos) == 3:
-        with open(argumentos[2], encoding="utf-8") as f:
-            trechos = [p for p in passos_do_readme(f.read())
-                       if isinstance(p[1], str) and p[0].endswith(".cpp")]
-        if not trechos:
-            sys.exit(f"{argumentos[2]}: no cpp block")
-        for nome, texto in trechos:
-            with open(os.path.join(argumentos[1], nome), "w", encoding="utf-8") as f:
-                f.write(texto)
-        return
     aqui = argumentos[:1] == ["--aqui"]
     argumentos = argumentos[aqui:]
     paginas = [a for a in argumentos if a.endswith(".md")]
