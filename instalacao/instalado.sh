@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# instalado.sh ROOT GENERATOR VERSION COMPILER...: an installed tree at ROOT (a prefix, the usr/
-# of unpacked packages, or /usr) as a user and a developer meet it: the programs and their
+# instalado.sh ROOT GENERATOR VERSION COMPILER...: an installed tree at ROOT (a prefix, or /usr)
+# as a user and a developer meet it: the programs and their
 # statuses, the manual page through man, the examples of README, the reference and the manual,
 # and the library through find_package and pkg-config, with each COMPILER.
 set -euo pipefail
@@ -69,13 +69,6 @@ done
 
 pc=$(find "$raiz/lib" -name trocalhas.pc)
 [ -n "$pc" ] || { echo "no trocalhas.pc under $raiz"; exit 1; }
-# Unpacked somewhere else than the prefix it names (/usr, for the packages), the file is read
-# from a copy that names where it is.
-if ! grep -qx "prefix=$raiz" "$pc"; then
-  mkdir "$pasta/pc"
-  sed "s#^prefix=.*#prefix=$raiz#" "$pc" > "$pasta/pc/trocalhas.pc"
-  pc=$pasta/pc/trocalhas.pc
-fi
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
 for compilador in "$@"; do
