@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # instalado.sh ROOT GENERATOR VERSION COMPILER...: an installed tree at ROOT (a prefix, or /usr)
-# as a user and a developer meet it: the programs and their
-# statuses, the manual page through man, the examples of README, the reference and the manual,
-# and the library through find_package and pkg-config, with each COMPILER.
+# as a user and a developer meet it: the programs' statuses, the manual page through man, the
+# examples of README, the reference and the manual, and the library through find_package and
+# pkg-config, with each COMPILER.
 set -euo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 ROOT GENERATOR VERSION COMPILER..." >&2; exit 2; }
 raiz=$1 gerador=$2 versao=$3
