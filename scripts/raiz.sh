@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # raiz.sh RELEASE: README and the reference as a new user follows them, in new minbase roots of
-# RELEASE (bookworm, trixie), side by side: the test command; the other sh blocks and README's
-# examples; a maintainer's own plain packaging under nocheck. Run as root; MINUTOS bounds each
+# RELEASE (bookworm, trixie), side by side: the test command; the other sh blocks, which must
+# leave the tree as it was; a maintainer's own plain packaging under nocheck. Run as root; MINUTOS bounds each
 # command (60 by default).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE (bookworm, trixie, ...)" >&2; exit 2; }
@@ -36,12 +36,13 @@ emCada() {
   naRaiz "$@"
   echo "== took $((SECONDS - inicio)) s"
 }
-# The programs as a user runs them: PREFIX is where they are.
+# The programs the build command built, as a user runs them; those of the packages are the
+# DEP-8 test's, in the autopkgtest block.
 programas='printf "abc xyz\n" > /tmp/carta
-  "$PREFIXO"velarim /tmp/carta 3 /tmp/cifrada
-  "$PREFIXO"revelim /tmp/cifrada 3 /tmp/decifrada
+  build/programas/velarim /tmp/carta 3 /tmp/cifrada
+  build/programas/revelim /tmp/cifrada 3 /tmp/decifrada
   test "$(cat /tmp/cifrada)" = "def abc" && cmp /tmp/carta /tmp/decifrada
-  echo "the programs at ${PREFIXO:-the PATH}: abc xyz -> def abc -> abc xyz"'
+  echo "the programs at build/programas: abc xyz -> def abc -> abc xyz"'
 # The tree's files, but for the build folder, which git ignores.
 arvore='find . -path ./build -prune -o -print | sort'
 leitor() {
@@ -52,14 +53,10 @@ leitor() {
       continue
     fi
     emCada "$trabalho/leitor" "${blocos[$i]}"
-    case $i in
-      0) emCada "$trabalho/leitor" "PREFIXO=build/programas/; $programas" ;;
-      2) emCada "$trabalho/leitor" "PREFIXO=; $programas" ;;
-    esac
+    [ "$i" -ne 0 ] || emCada "$trabalho/leitor" "$programas"
   done
-  # README's examples as a reader copies them, from the tree, with the installed packages.
-  emCada "$trabalho/leitor" "python3 tests/exemplos.py --aqui README.md docs/referencia.md
-    $arvore | diff /root/arvore-antes - && echo 'the examples left the tree as it was'"
+  emCada "$trabalho/leitor" \
+    "$arvore | diff /root/arvore-antes - && echo 'the blocks left the tree as it was'"
 }
 # A maintainer's own packaging, with the Build-Depends of this tree's: a plain rules, and the
 # changelog of a Debian revision of the upstream version.

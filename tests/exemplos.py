@@ -11,10 +11,9 @@ shows them); a ```cpp or ```cmake block is saved under the name (`NAME.cpp`,
 Manual page: the commands and output of its EXAMPLES section (EXEMPLOS in Portuguese), as man
 shows it.
 
-Usage: exemplos.py [--aqui] README.md [PAGE.md...] [MANUAL_PAGE...]; the programs and pkg-config
-come from the PATH and PKG_CONFIG_PATH given. The session starts in a new folder, or with
---aqui in this one, as a reader's would. Fails when README or the manual page has no example,
-or any output differs.
+Usage: exemplos.py README.md [PAGE.md...] [MANUAL_PAGE...]; the programs and pkg-config come from
+the PATH and PKG_CONFIG_PATH given. The session starts in a new folder. Fails when README or the
+manual page has no example, or any output differs.
 """
 import os
 import re
@@ -81,10 +80,9 @@ def separar(linhas):
     return exemplos
 
 
-def correr(passos, aqui):
-    """Runs the steps, in order, in one bash session in a new folder, or in this one: a (name,
-    text) step saves a file, a (command, shown) step runs the command. What each command
-    printed."""
+def correr(passos):
+    """Runs the steps, in order, in one bash session in a new folder: a (name, text) step saves
+    a file, a (command, shown) step runs the command. What each command printed."""
     marca = "@@exemplo-feito@@"
     guiao = ["exec 2>&1"]
     comandos = 0
@@ -98,7 +96,7 @@ def correr(passos, aqui):
         sessao = os.path.join(pasta, ".sessao")
         with open(sessao, "w", encoding="utf-8") as f:
             f.write("\n".join(guiao) + "\n")
-        saida = subprocess.run(["bash", sessao], cwd=None if aqui else pasta,
+        saida = subprocess.run(["bash", sessao], cwd=pasta,
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                check=False).stdout
     partes = saida.split(f"\n{marca}\n".encode())
@@ -108,11 +106,11 @@ def correr(passos, aqui):
     return [parte.decode("utf-8", errors="replace").splitlines() for parte in partes[:-1]]
 
 
-def comparar(origem, passos, aqui):
+def comparar(origem, passos):
     """How many commands printed other than shown, each told."""
     exemplos = [passo for passo in passos if not isinstance(passo[1], str)]
     erros = 0
-    for (comando, mostrado), impresso in zip(exemplos, correr(passos, aqui)):
+    for (comando, mostrado), impresso in zip(exemplos, correr(passos)):
         if impresso != mostrado:
             erros += 1
             print(f"{origem}: $ {comando}\n  shown:   {mostrado!r}\n  printed: {impresso!r}")
@@ -121,8 +119,6 @@ def comparar(origem, passos, aqui):
 
 def main():
     argumentos = sys.argv[1:]
-    aqui = argumentos[:1] == ["--aqui"]
-    argumentos = argumentos[aqui:]
     paginas = [a for a in argumentos if a.endswith(".md")]
     manuais = [a for a in argumentos if not a.endswith(".md")]
     if not paginas or not paginas[0].endswith("README.md"):
@@ -135,10 +131,10 @@ def main():
             passos += passos_do_readme(f.read())
     if not any(not isinstance(p[1], str) for p in passos):
         sys.exit(f"{paginas[0]}: no example to run")
-    erros, total = comparar(" ".join(paginas), passos, aqui)
+    erros, total = comparar(" ".join(paginas), passos)
     for manual in manuais:
         exemplos = separar(linhas_do_manual(manual))
-        mais_erros, mais = comparar(manual, exemplos, aqui)
+        mais_erros, mais = comparar(manual, exemplos)
         erros, total = erros + mais_erros, total + mais
     if erros:
         sys.exit(f"exemplos.py: {erros} of {total} commands print other than their page shows")
