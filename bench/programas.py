@@ -7,12 +7,14 @@ What it measures, and how, bench/README.md tells.
 import argparse
 import os
 import random
+import re
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+from pathlib import Path
 
 MIB = 1 << 20
 CHAVE = 3
@@ -53,11 +55,6 @@ def escrever_repetido(caminho, bloco, tamanho):
             resta -= min(resta, len(bloco))
 
 
-def conteudo(caminho):
-    with open(caminho, "rb") as f:
-        return f.read()
-
-
 class Construcao:
     """One build folder: its two programs, its floor, and a program of someone else's."""
 
@@ -75,12 +72,8 @@ class Construcao:
 
     def construir_consumidor(self, pasta):
         """instalacao/consumidor, built as its own project against this build's installed library."""
-        cache = {}
         with open(os.path.join(self.pasta, "CMakeCache.txt")) as f:
-            for linha in f:
-                nome, igual, valor = linha.rstrip("\n").partition("=")
-                if igual and not linha.startswith(("#", "//")):
-                    cache[nome.split(":")[0]] = valor
+            cache = dict(re.findall(r"^(\w+):\w+=(.*)$", f.read(), re.M))
         prefixo = tempfile.mkdtemp(prefix="prefixo-", dir=pasta)
         subprocess.run(["cmake", "--install", self.pasta, "--prefix", prefixo,
                         "--component", "desenvolvimento"], check=True, capture_output=True)
@@ -111,7 +104,7 @@ def verificar(construcoes, entrada, pasta):
         for programa, certo in (("velarim", esperado), ("revelim", volta), ("floor", entrada),
                                 ("outside", esperado)):
             subprocess.run([c.programas[programa], entrada, str(CHAVE), saida], check=True)
-            if conteudo(saida) != conteudo(certo):
+            if Path(saida).read_bytes() != Path(certo).read_bytes():
                 sys.exit(f"{c.nome}: {programa} differs from what it should give on {entrada}")
 
 
@@ -273,7 +266,7 @@ def main():
                                                    sobrescrever=sobrescrever)
 
         pequeno = os.path.join(pasta, "pequeno")
-        escrever_repetido(pequeno, conteudo(ficheiros["text"])[:MIB], MIB)
+        escrever_repetido(pequeno, Path(ficheiros["text"]).read_bytes()[:MIB], MIB)
         residente = {c.nome: [pico_residente(c.programas[p], f, saida)
                               for p in ("velarim", "revelim") for f in (pequeno, ficheiros["text"])]
                      for c in construcoes}
