@@ -25,9 +25,9 @@ except OSError:
     print(letra, "unloaded")' "$1"
 }
 
-# The programs there and back are README's first example, which runs below.
+# The programs there and back, and the library built into a program and run, are README's
+# examples, which run below.
 printf 'Ol\303\241, zebra!\n' | tee "$pasta/carta" > "$pasta/copia"
-printf 'Oo\303\241, cheud!\n' > "$pasta/cifrada"
 # A missing input is status 2, the same file named twice status 3, and it stays as it was.
 for programa in velarim revelim; do
   estado=0
@@ -74,7 +74,8 @@ export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 for compilador in "$@"; do
   nome=$(basename "$compilador")
   # The examples of README, the reference and the manual page, with these programs and library,
-  # and this compiler as README's c++ and CMake's default.
+  # and this compiler as README's c++ and CMake's default. The consumers then build optimised
+  # without LTO, and as a plain compiler line, with its plugin.
   mkdir "$pasta/c++-$nome"
   ln -s "$(command -v "$compilador")" "$pasta/c++-$nome/c++"
   env -u CXX PATH="$pasta/c++-$nome:$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" \
@@ -83,15 +84,11 @@ for compilador in "$@"; do
   cmake -S "$fonte/consumidor" -B "$pasta/$nome" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compilador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null
   cmake --build "$pasta/$nome"
-  "$pasta/$nome/consumidor" "$pasta/carta" 3 "$pasta/consumida"
-  cmp "$pasta/cifrada" "$pasta/consumida"
   # Built in any way, unoptimised too (a plain compiler line is -O0), a consumer needs the C
   # library alone.
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 -Wl,--as-needed "$fonte/consumidor/consumidor.cpp" \
     -o "$pasta/pc-$nome" $(pkg-config --cflags --libs trocalhas)
-  "$pasta/pc-$nome" "$pasta/carta" 3 "$pasta/consumida-pc"
-  cmp "$pasta/cifrada" "$pasta/consumida-pc"
   cmake -DREADELF=readelf -DPROGRAMA="$pasta/pc-$nome" -P "$fonte/../tests/so_biblioteca_c.cmake"
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 -shared -fPIC "$fonte/consumidor/plugue.cpp" \
