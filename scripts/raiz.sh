@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # raiz.sh RELEASE: README and the reference as a new user follows them, in new minbase roots of
 # RELEASE (bookworm, trixie), side by side: the test command; the other sh blocks, which must
-# leave the tree as it was; a maintainer's own plain packaging under nocheck. Run as root; MINUTOS bounds each
-# command (60 by default).
+# leave the tree as it was; a maintainer's own plain packaging under nocheck. Run as root;
+# MINUTOS bounds each command (60 by default).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE (bookworm, trixie, ...)" >&2; exit 2; }
 versao=$1
