@@ -74,8 +74,8 @@ export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 for compilador in "$@"; do
   nome=$(basename "$compilador")
   # The examples of README, the reference and the manual page, with these programs and library,
-  # and this compiler as README's c++ and CMake's default. The consumers then build optimised
-  # without LTO, and as a plain compiler line, with its plugin.
+  # and this compiler as README's c++ and CMake's default. Then the consumer and its plugin,
+  # built optimised without LTO and as a plain compiler line.
   mkdir "$pasta/c++-$nome"
   ln -s "$(command -v "$compilador")" "$pasta/c++-$nome/c++"
   env -u CXX PATH="$pasta/c++-$nome:$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Every test, after installing what they need and is missing: each preset configured anew,
-# built and its tests run, stopping at the first failure. The presets ask for every check, so that a missing tool stops
-# the configure.
+# built and its tests run, stopping at the first failure. The presets ask for every check, so
+# that a missing tool stops the configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
