@@ -87,54 +87,6 @@ def marcar(caminho, marca):
     return subprocess.run(["chattr", marca, caminho], check=False).returncode == 0
 
 
-def escritor_do_fifo(caminho, texto):
-    """A process that writes texto into the FIFO at caminho as soon as a reader opens it, and
-    leaves: killed after the run, for a run that never opened the FIFO."""
-    return subprocess.Popen(["sh", "-c", 'printf %s "$0" > "$1"', texto, caminho])
-
-
-class LeitorDoFifo:
-    """The reader of a FIFO at caminho, on a thread of its own, made and opened before the
-    program starts, so that the program's open does not wait for one (closed on exec: the
-    program holds no reader of its own). It reads to the end (asking for a wide pipe, to be
-    woken less often), or maximo bytes, and leaves, keeping the last bytes. Once the run is
-    over, terminar releases it where the program never met it: a writer that comes and goes
-    ends its wait."""
-
-    guardados = 16
-
-    def __init__(self, caminho, maximo=None):
-        self.caminho, self.lidos, self.ultimos = caminho, 0, b""
-        os.mkfifo(caminho, 0o600)
-        self.leitor = os.open(caminho, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
-        if maximo is None:
-            try:
-                fcntl.fcntl(self.leitor, 1031, 1 << 20)  # F_SETPIPE_SZ
-            except OSError:
-                pass  # a narrower pipe only wakes the reader more often
-        self.fio = threading.Thread(target=self._ler, args=(maximo,))
-        self.fio.start()
-
-    def terminar(self):
-        if self.fio.is_alive():
-            try:
-                os.close(os.open(self.caminho, os.O_WRONLY | os.O_NONBLOCK))
-            except OSError:
-                pass
-        self.fio.join()
-
-    def _ler(self, maximo):
-        if select.select([self.leitor], [], [], 60)[0]:
-            os.set_blocking(self.leitor, True)
-            while maximo is None or self.lidos < maximo:
-                bloco = os.read(self.leitor, 1 << 20 if maximo is None else maximo - self.lidos)
-                if not bloco:
-                    break
-                self.lidos += len(bloco)
-                self.ultimos = (self.ultimos + bloco[-self.guardados:])[-self.guardados:]
-        os.close(self.leitor)
-
-
 class Programa(NamedTuple):
     caminho: str
     sentido: int  # +1 moves letters forward by the key, -1 back
@@ -196,6 +148,21 @@ class Pasta(unittest.TestCase):
             erro.seek(0)
             self.assertEqual(erro.read(), b"", "nothing ever goes to standard error")
             return Resultado(filho.returncode, saida.read(), int(io["syscr"]), int(io["syscw"]))
+
+    def ao_lado(self, comando, *argumentos):
+        """sh runs comando, $0, $1, ... the arguments, in the folder beside the run: a FIFO's
+        other end. Killed with what it started, if it is still there, when the test ends: a
+        run that never met it leaves it waiting."""
+        processo = subprocess.Popen(["sh", "-c", comando, *argumentos], cwd=self.pasta,
+                                    start_new_session=True)
+
+        def parar():
+            if processo.poll() is None:
+                os.killpg(processo.pid, signal.SIGKILL)
+                processo.wait()
+
+        self.addCleanup(parar)
+        return processo
 
     def esperar(self, r, estado, mensagem=b""):
         """The run ended by itself with estado, standard output holding mensagem alone."""
@@ -309,7 +276,7 @@ class UmPrograma:
                 ("/dev/stdin", "/dev/stdin", False, True)):
             with self.subTest(entrada=entrada, saida=saida, escritor=escritor,
                               entrada_no_fifo=entrada_no_fifo):
-                ponta = escritor_do_fifo(fifo, b"abc\n") if escritor else None
+                ponta = self.ao_lado("printf 'abc\\n' > fifo") if escritor else None
                 if entrada_no_fifo:
                     stdin = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
                 else:
@@ -507,7 +474,11 @@ class UmPrograma:
                 self.escrever("e", t)
                 self.escrever("s", a)
                 self.escrever("outro", b"")
-                leitor = LeitorDoFifo(self.pasta / ecra) if ecra == "tubo" else None
+                # The FIFO's reader, the test, is there before the run: no open waits.
+                leitura = None
+                if ecra == "tubo":
+                    os.mkfifo(self.pasta / ecra, 0o600)
+                    leitura = os.open(self.pasta / ecra, os.O_RDONLY | os.O_NONBLOCK)
                 if condicao == entrada_ilegivel:
                     (self.pasta / "e").chmod(0o200)
                 if condicao == saida_fechada and RAIZ:
@@ -530,9 +501,9 @@ class UmPrograma:
                 self.assertEqual(r.estado, estado)
                 self.assertTrue(self.ler("e") == e, "the input changed")
                 self.assertTrue(self.ler("s") == s, "s holds other bytes")
-                if leitor:
-                    leitor.terminar()
-                    self.assertEqual(leitor.lidos, 0, "the pipe's reader got bytes")
+                if leitura is not None:
+                    self.assertEqual(os.read(leitura, 4096), b"", "the pipe's reader got bytes")
+                    os.close(leitura)
                     (self.pasta / ecra).unlink()
                 else:
                     self.assertTrue(self.ler(ecra) == no_ecra, "standard output holds other bytes")
@@ -567,13 +538,13 @@ class UmPrograma:
 
     def testLeitorQueSaiTerminaPorSigpipe(self):
         self.escrever("e", b"a" * (1 << 20))
+        os.mkfifo(self.pasta / "tubo", 0o600)
         # The reader takes a few bytes and leaves while the program still has most to write.
-        leitor = LeitorDoFifo(self.pasta / "tubo", maximo=LeitorDoFifo.guardados)
+        leitor = self.ao_lado("head -c 16 tubo > lido")
         r = self.corre("e", "1", "tubo")
-        leitor.terminar()
         self.assertEqual((r.estado, r.saida), (-signal.SIGPIPE, b""))
-        self.assertGreater(leitor.lidos, 0)
-        self.assertEqual(leitor.ultimos, (b"b" if self.p.sentido > 0 else b"z") * leitor.lidos)
+        self.assertEqual(leitor.wait(60), 0)
+        self.assertEqual(self.ler("lido"), rodar(b"a" * 16, self.p.sentido))
 
     # Regular files go through in blocks of at least 128 KiB: a few MiB take a few dozen reads
     # and as many writes, not the thousands of the C library's usual 4 KiB. What starting the
@@ -626,19 +597,18 @@ class UmPrograma:
         os.close(mestre)
 
     # Past 2 GiB, where a 32-bit file offset ends: a sparse input, and the output read from a
-    # FIFO and counted there, so that little real disk is used.
+    # FIFO and compared byte for byte with what it should be, so that no real disk is used.
     def testFicheiroAlemDos2GiB(self):
         tamanho, fim = (1 << 31) + 5, b"abxyz"
         with open(self.pasta / "grande", "wb") as f:
             f.seek(tamanho - len(fim))
             f.write(fim)
-        leitor = LeitorDoFifo(self.pasta / "tubo")
+        os.mkfifo(self.pasta / "tubo", 0o600)
+        comparador = self.ao_lado('{ head -c "$0" /dev/zero; printf %s "$1"; } | cmp tubo -',
+                                  str(tamanho - len(fim)), rodar(fim, 3 * self.p.sentido))
         r = self.corre("grande", "3", "tubo", espera=None)
-        leitor.terminar()
         self.esperar(r, 0)
-        self.assertEqual(leitor.lidos, tamanho)
-        self.assertEqual(leitor.ultimos, rodar(bytes(LeitorDoFifo.guardados - len(fim)) + fim,
-                                               3 * self.p.sentido))
+        self.assertEqual(comparador.wait(60), 0)
 
     # Standard input a pipe, named /dev/stdin, and a FIFO that another process writes into:
     # each is read to its end.
@@ -651,11 +621,8 @@ class UmPrograma:
         os.close(leitura)
         self.assertEqual(self.ler("s"), rodar(texto, 3 * self.p.sentido))
         os.mkfifo(self.pasta / "fifo", 0o600)
-        escritor = escritor_do_fifo(self.pasta / "fifo", texto)
-        r = self.corre("fifo", "3", "t")
-        escritor.kill()
-        escritor.wait()
-        self.esperar(r, 0)
+        self.ao_lado('printf %s "$0" > fifo', texto)
+        self.esperar(self.corre("fifo", "3", "t"), 0)
         self.assertEqual(self.ler("t"), rodar(texto, 3 * self.p.sentido))
 
     # Standard output opened in a folder that the run cannot search, as a shell of another user
