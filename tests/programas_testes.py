@@ -8,7 +8,6 @@ architecture, which takes the name to give the program after -0, as qemu-user do
 python3 programas_testes.py [Velarim.testX ...] runs them; --lista names each test.
 """
 import ctypes
-import fcntl
 import os
 import random
 import resource
@@ -289,19 +288,6 @@ class UmPrograma:
                     ponta.kill()
                     ponta.wait()
                 self.esperar(r, 3, self.p.criar + saida.encode() + b"\n")
-
-    # An output that opens but cannot be emptied (a memfd sealed against shrinking, named through
-    # /proc/self/fd) is refused before a byte is written.
-    def testSaidaQueNaoSeEsvaziaFicaComoEstava(self):
-        self.escrever("e", b"abc")
-        memoria = os.memfd_create("saida", os.MFD_ALLOW_SEALING)
-        os.write(memoria, b"antigo")
-        fcntl.fcntl(memoria, fcntl.F_ADD_SEALS, fcntl.F_SEAL_SHRINK)
-        nome = f"/proc/self/fd/{memoria}"
-        self.esperar(self.corre("e", "3", nome, fds=(memoria,)), 3,
-                     self.p.criar + nome.encode() + b"\n")
-        self.assertEqual(os.pread(memoria, 16, 0), b"antigo")
-        os.close(memoria)
 
     # The output opens but cannot be made ready: its stream cannot be had (fdopen fails), or it
     # cannot be emptied. Status 3, and what it held stays. A new or empty output is never
@@ -779,12 +765,8 @@ class Revelim(UmPrograma, Pasta):
 
 if __name__ == "__main__":
     if sys.argv[1:] == ["--lista"]:
-        pilha = [unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])]
-        while pilha:
-            for t in pilha.pop():
-                if isinstance(t, unittest.TestSuite):
-                    pilha.append(t)
-                else:
-                    print(t.id().removeprefix("__main__."))
+        for classe in (Velarim, Revelim):
+            for metodo in unittest.defaultTestLoader.getTestCaseNames(classe):
+                print(f"{classe.__name__}.{metodo}")
         sys.exit()
     unittest.main()
