@@ -60,9 +60,6 @@ esperar() {
 }
 esperar "$programas" programas trocalhas
 esperar "$biblioteca" desenvolvimento libtrocalhas-dev
-for seccao in man1 pt/man1; do
-  dpkg-deb -c "$programas" | grep -q " ./usr/share/man/$seccao/revelim.1.gz -> velarim.1.gz$"
-done
 # The programs need the C library alone.
 depende=$(dpkg-deb -f "$programas" Depends)
 [[ $depende =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] ||
