@@ -4,6 +4,7 @@
 #ifndef PROGRAMA_H
 #define PROGRAMA_H
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "trocalhas.h"
 
@@ -88,38 +90,81 @@ inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
            a.st_ino == b.st_ino;
 }
 
-// Whether f is the pipe, FIFO or socket that the run holds as its standard stream fd: as the
-// input it would never end, the run holding its write end; as the output its bytes would go
-// back into the run itself, which reads none of them.
-inline bool eOSeuTubo(const struct stat& f, int fd) {
-    struct stat padrao = {};
-    return eTubo(f) && fstat(fd, &padrao) == 0 && oMesmoFicheiro(f, padrao);
+// A file as the run's checks see it: its name, its descriptor once it is open (-1 until
+// then), and what it is (st_mode 0 while that is not known).
+struct Ficheiro {
+    const char* nome;
+    int fd;
+    struct stat dados;
+};
+
+// Whether two times are one, to the nanosecond.
+inline bool mesmoInstante(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Whether the regular files open as a and b, which oMesmoFicheiro calls two, are one file seen
-// through an overlay mount and one of its layers: the overlay gives its files the inode number
-// of the layer's file, under a device of its own. One inode number, size and modification time
-// on two devices, one of them an overlay, is taken for one file. Two files whose numbers
-// merely meet on two other filesystems (two new tmpfs, say) still differ; and statfs is asked
-// only when all the rest agrees, so a run of two files pays nothing for it.
-inline bool sobrepostos(int a, const struct stat& da, int b, const struct stat& db) {
+// Whether the regular files a and b, which oMesmoFicheiro calls two, are one file seen through
+// an overlay mount and one of its layers. The overlay shows a layer's file under a device of
+// its own, with the lower file's inode number even once the file is copied up, but with the
+// very size and times of the file that holds its bytes; the change time is the kernel's alone,
+// which no user can set. So one size, modification and change time on two devices, one of
+// them an overlay, is taken for one file. statfs is asked only when all the rest agrees, so a
+// run of two files pays nothing for it.
+inline bool sobrepostos(const Ficheiro& a, const Ficheiro& b) {
     constexpr long sobreposicao = 0x794c7630;  // OVERLAYFS_SUPER_MAGIC
-    const auto eSobreposicao = [](int fd) {
+    const auto eSobreposicao = [](const Ficheiro& f) {
         struct statfs sistema = {};
-        return fstatfs(fd, &sistema) == 0 && static_cast<long>(sistema.f_type) == sobreposicao;
+        const int r = f.fd >= 0 ? fstatfs(f.fd, &sistema) : statfs(f.nome, &sistema);
+        return r == 0 && static_cast<long>(sistema.f_type) == sobreposicao;
     };
-    return S_ISREG(da.st_mode) && S_ISREG(db.st_mode) && da.st_ino == db.st_ino &&
-           da.st_dev != db.st_dev && da.st_size == db.st_size &&
-           da.st_mtim.tv_sec == db.st_mtim.tv_sec && da.st_mtim.tv_nsec == db.st_mtim.tv_nsec &&
-           (eSobreposicao(a) || eSobreposicao(b));
+    const struct stat& da = a.dados;
+    const struct stat& db = b.dados;
+    return S_ISREG(da.st_mode) && S_ISREG(db.st_mode) && da.st_dev != db.st_dev &&
+           da.st_size == db.st_size && mesmoInstante(da.st_mtim, db.st_mtim) &&
+           mesmoInstante(da.st_ctim, db.st_ctim) && (eSobreposicao(a) || eSobreposicao(b));
 }
 
-// The run's two files: their names, and what each is once it is open (st_mode 0 until then).
+// Whether the run holds the pipe or FIFO f on a descriptor of its own with the access ponta
+// (O_WRONLY, O_RDONLY) or both: as the input, one it writes into would never end; as the
+// output, one it reads would take the bytes back into the run, which reads none of them. The
+// descriptors are those /proc lists, or without /proc every number below the run's limit.
+inline bool temOutraPonta(const struct stat& f, int ponta) {
+    if (!S_ISFIFO(f.st_mode)) {
+        return false;
+    }
+    const auto segura = [&](int fd) {
+        const int modo = fcntl(fd, F_GETFL);
+        struct stat dados = {};
+        return modo >= 0 && ((modo & O_ACCMODE) == O_RDWR || (modo & O_ACCMODE) == ponta) &&
+               fstat(fd, &dados) == 0 && oMesmoFicheiro(f, dados);
+    };
+    DIR* pasta = opendir("/proc/self/fd");
+    if (pasta == nullptr) {
+        const long limite = sysconf(_SC_OPEN_MAX);
+        for (long fd = 0; fd < limite; ++fd) {
+            if (segura(static_cast<int>(fd))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The file's own descriptor is its other end, and the folder's is no pipe.
+    bool tem = false;
+    while (const struct dirent* entrada = readdir(pasta)) {
+        if (entrada->d_name[0] >= '0' && entrada->d_name[0] <= '9' &&
+            segura(static_cast<int>(std::strtol(entrada->d_name, nullptr, 10)))) {
+            tem = true;
+            break;
+        }
+    }
+    static_cast<void>(closedir(pasta));
+    return tem;
+}
+
+// The run's two files.
 struct Ficheiros {
-    const char* nomeEntrada;
-    const char* nomeSaida;
-    struct stat entrada;
-    struct stat saida;
+    Ficheiro entrada;
+    Ficheiro saida;
 };
 
 // What the file called nome is now (stat opens and changes nothing); st_mode 0 when that
@@ -130,6 +175,18 @@ inline struct stat oQueE(const char* nome) {
         dados = {};
     }
     return dados;
+}
+
+// fd moved above the three standard streams: a run started with one of them closed must not
+// take its file for that stream, nor let anything meant for it reach the file. -1 as it came,
+// or when no descriptor is left.
+inline int acimaDosPadroes(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) {
+        return fd;
+    }
+    const int alto = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+    static_cast<void>(close(fd));
+    return alto;
 }
 
 // Whether standard output, ecra, is a file that a name can reach: a regular file, or a FIFO
@@ -150,28 +207,27 @@ inline bool temNome(const struct stat& ecra) {
     return eFifo;
 }
 
-// Whether standard output may be the file called nome, which is aberto once it is open (st_mode
-// 0 until then): it is that file, or standard output, or a name that may reach it, cannot be
-// examined to tell. A message there would land among the data or in the input, so the exit
-// status alone tells.
-inline bool podeSerOEcra(const struct stat& aberto, const char* nome) {
-    struct stat ecra = {};
-    if (fstat(STDOUT_FILENO, &ecra) != 0) {
+// Whether standard output may be the file f, open or not: it is that file, or standard output,
+// or a name that may reach it, cannot be examined to tell. A message there would land among
+// the data or in the input, so the exit status alone tells.
+inline bool podeSerOEcra(const Ficheiro& f) {
+    Ficheiro ecra = {nullptr, STDOUT_FILENO, {}};
+    if (fstat(STDOUT_FILENO, &ecra.dados) != 0) {
         return true;
     }
-    struct stat dados = aberto;
-    if (dados.st_mode == 0 && stat(nome, &dados) != 0) {
+    Ficheiro dados = f;
+    if (dados.dados.st_mode == 0 && stat(f.nome, &dados.dados) != 0) {
         // A name that reaches no file is not standard output; any other failure may hide it.
-        return errno != ENOENT && errno != ENOTDIR && temNome(ecra);
+        return errno != ENOENT && errno != ENOTDIR && temNome(ecra.dados);
     }
-    return oMesmoFicheiro(ecra, dados);
+    return oMesmoFicheiro(ecra.dados, dados.dados) || sobrepostos(ecra, dados);
 }
 
 // The usage text, unless standard output may be a file that one of the arguments names.
 inline int usar(const Textos& textos, int argc, char* argv[]) {
     const int estado = static_cast<int>(Falha::uso);
     for (int i = 1; i < argc; ++i) {
-        if (podeSerOEcra({}, argv[i])) {
+        if (podeSerOEcra({argv[i], -1, {}})) {
             return estado;
         }
     }
@@ -184,8 +240,7 @@ inline int usar(const Textos& textos, int argc, char* argv[]) {
 // run's two files, open or not; its status.
 inline int avisar(const Textos& textos, Falha falha, const char* nome, const Ficheiros& ficheiros) {
     const int estado = static_cast<int>(falha);
-    if (podeSerOEcra(ficheiros.entrada, ficheiros.nomeEntrada) ||
-        podeSerOEcra(ficheiros.saida, ficheiros.nomeSaida)) {
+    if (podeSerOEcra(ficheiros.entrada) || podeSerOEcra(ficheiros.saida)) {
         return estado;
     }
     calarSigpipe();
@@ -196,8 +251,15 @@ inline int avisar(const Textos& textos, Falha falha, const char* nome, const Fic
     return estado;
 }
 
+// Closes the stream of ficheiro, whether that went well; from then on the file's filesystem is
+// asked by its name.
+inline bool fechar(std::FILE* f, Ficheiro& ficheiro) {
+    ficheiro.fd = -1;
+    return std::fclose(f) == 0;
+}
+
 // Closes a stream whose state no longer matters to the run's result.
-inline void largar(std::FILE* f) { static_cast<void>(std::fclose(f)); }
+inline void largar(std::FILE* f, Ficheiro& ficheiro) { static_cast<void>(fechar(f, ficheiro)); }
 
 // Regular files are read and written in blocks of at least 128 KiB: below that the calls, not
 // the bytes, take most of the time. A file whose own block size is larger gets that from the C
@@ -219,30 +281,56 @@ inline void darBloco(std::FILE* f, const struct stat& dados, Bloco& buffer) {
 // is emptied when the run ends with status 3; and only when it holds bytes, since on some
 // filesystems (ext4) truncating even an empty file makes its close write it all back at once.
 // ficheiros.saida gets what the open file is.
-// nullptr when it cannot be opened, is the input (open as fdEntrada), or is the run's own
-// standard input.
-inline std::FILE* abrirSaida(Ficheiros& ficheiros, int fdEntrada, Bloco& buffer) {
-    const int fd = open(ficheiros.nomeSaida, O_WRONLY | O_CREAT, 0666);
-    if (fd < 0) {
+// nullptr when it cannot be opened, is the input, or is a pipe that the run itself reads.
+inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
+    // A layer's file opened through the overlay for writing is first copied up into a file of
+    // its own, so its name is looked at before it opens too.
+    if (sobrepostos(ficheiros.entrada, {ficheiros.saida.nome, -1, oQueE(ficheiros.saida.nome)})) {
         return nullptr;
     }
-    struct stat& dados = ficheiros.saida;
-    if (fstat(fd, &dados) != 0 || oMesmoFicheiro(ficheiros.entrada, dados) ||
-        sobrepostos(fdEntrada, ficheiros.entrada, fd, dados) || eOSeuTubo(dados, STDIN_FILENO)) {
-        static_cast<void>(close(fd));
+    Ficheiro aberta = {ficheiros.saida.nome,
+                       acimaDosPadroes(open(ficheiros.saida.nome, O_WRONLY | O_CREAT, 0666)),
+                       {}};
+    if (aberta.fd < 0) {
         return nullptr;
     }
-    std::FILE* saida = fdopen(fd, "w");  // "w" on a descriptor empties nothing
-    if (saida == nullptr) {
-        static_cast<void>(close(fd));
+    std::FILE* f = nullptr;
+    if (fstat(aberta.fd, &aberta.dados) != 0 ||
+        oMesmoFicheiro(ficheiros.entrada.dados, aberta.dados) ||
+        temOutraPonta(aberta.dados, O_RDONLY) ||
+        (f = fdopen(aberta.fd, "w")) == nullptr) {  // which empties nothing
+        static_cast<void>(close(aberta.fd));
+        ficheiros.saida.dados = aberta.dados;
         return nullptr;
     }
-    darBloco(saida, dados, buffer);
-    if (S_ISREG(dados.st_mode) && dados.st_size > 0 && ftruncate(fd, 0) != 0) {
-        largar(saida);
+    ficheiros.saida = aberta;
+    darBloco(f, aberta.dados, buffer);
+    if (S_ISREG(aberta.dados.st_mode) && aberta.dados.st_size > 0 && ftruncate(aberta.fd, 0) != 0) {
+        largar(f, ficheiros.saida);
         return nullptr;
     }
-    return saida;
+    return f;
+}
+
+// The input as fopen(nome, "r") gives it; nullptr when it cannot be opened, is a folder (which
+// opens for reading on Linux, but yields no byte), or is a pipe that the run itself writes
+// into. ficheiros.entrada gets what the open file is.
+inline std::FILE* abrirEntrada(Ficheiros& ficheiros, Bloco& buffer) {
+    Ficheiro aberta = {
+        ficheiros.entrada.nome, acimaDosPadroes(open(ficheiros.entrada.nome, O_RDONLY)), {}};
+    if (aberta.fd < 0) {
+        return nullptr;
+    }
+    std::FILE* f = nullptr;
+    if (fstat(aberta.fd, &aberta.dados) != 0 || S_ISDIR(aberta.dados.st_mode) ||
+        temOutraPonta(aberta.dados, O_WRONLY) || (f = fdopen(aberta.fd, "r")) == nullptr) {
+        static_cast<void>(close(aberta.fd));
+        ficheiros.entrada.dados = aberta.dados;
+        return nullptr;
+    }
+    ficheiros.entrada = aberta;
+    darBloco(f, aberta.dados, buffer);
+    return f;
 }
 
 template <Trocalhas::Operacao operacao>
@@ -253,58 +341,49 @@ int executar(int argc, char* argv[], const Textos& textos) {
     if (argc != 4) {
         return usar(textos, argc, argv);
     }
-    Ficheiros ficheiros = {};
-    ficheiros.nomeEntrada = argv[1];
+    Ficheiros ficheiros = {{argv[1], -1, {}}, {argv[3], -1, {}}};
     const std::int32_t chave = lerChave(argv[2]);
-    ficheiros.nomeSaida = argv[3];
-    const auto falhar = [&](Falha falha, const char* nome) {
-        return avisar(textos, falha, nome, ficheiros);
+    const auto falhar = [&](Falha falha, const Ficheiro& f) {
+        return avisar(textos, falha, f.nome, ficheiros);
     };
 
     // One FIFO named twice: the input's open would wait for ever for a writer, and the run, once
     // it held the write end, would never see the input end. One socket named twice is one
     // stream both ways, refused alike. Told by name, before either opens.
-    const struct stat tubo = oQueE(ficheiros.nomeEntrada);
-    if (eTubo(tubo) && oMesmoFicheiro(tubo, oQueE(ficheiros.nomeSaida))) {
-        return falhar(Falha::criar, ficheiros.nomeSaida);
+    const struct stat tubo = oQueE(ficheiros.entrada.nome);
+    if (eTubo(tubo) && oMesmoFicheiro(tubo, oQueE(ficheiros.saida.nome))) {
+        return falhar(Falha::criar, ficheiros.saida);
     }
     static Bloco blocoEntrada;
     static Bloco blocoSaida;
-    std::FILE* entrada = std::fopen(ficheiros.nomeEntrada, "r");
+    std::FILE* entrada = abrirEntrada(ficheiros, blocoEntrada);
     if (entrada == nullptr) {
-        return falhar(Falha::abrir, ficheiros.nomeEntrada);
+        return falhar(Falha::abrir, ficheiros.entrada);
     }
-    // A folder opens for reading on Linux, but no byte can be read from it.
-    if (fstat(fileno(entrada), &ficheiros.entrada) != 0 || S_ISDIR(ficheiros.entrada.st_mode) ||
-        eOSeuTubo(ficheiros.entrada, STDOUT_FILENO)) {
-        largar(entrada);
-        return falhar(Falha::abrir, ficheiros.nomeEntrada);
-    }
-    darBloco(entrada, ficheiros.entrada, blocoEntrada);
-    std::FILE* saida = abrirSaida(ficheiros, fileno(entrada), blocoSaida);
+    std::FILE* saida = abrirSaida(ficheiros, blocoSaida);
     if (saida == nullptr) {
-        largar(entrada);
-        return falhar(Falha::criar, ficheiros.nomeSaida);
+        largar(entrada, ficheiros.entrada);
+        return falhar(Falha::criar, ficheiros.saida);
     }
 
     const Trocalhas trocalhas{Trocalhas::letras};
     int c = 0;
     while ((c = getc_unlocked(entrada)) != EOF) {
         if (putc_unlocked((trocalhas.*operacao)(c, chave), saida) == EOF) {
-            largar(entrada);
-            largar(saida);
-            return falhar(Falha::escrever, ficheiros.nomeSaida);
+            largar(entrada, ficheiros.entrada);
+            largar(saida, ficheiros.saida);
+            return falhar(Falha::escrever, ficheiros.saida);
         }
     }
     const bool falhouLeitura = std::ferror(entrada) != 0;
-    largar(entrada);  // nothing of the input can be lost here
+    largar(entrada, ficheiros.entrada);  // nothing of the input can be lost here
     if (falhouLeitura) {
         // What was read before the error stays in the output.
-        largar(saida);
-        return falhar(Falha::ler, ficheiros.nomeEntrada);
+        largar(saida, ficheiros.saida);
+        return falhar(Falha::ler, ficheiros.entrada);
     }
-    if (std::fclose(saida) != 0) {
-        return falhar(Falha::escrever, ficheiros.nomeSaida);
+    if (!fechar(saida, ficheiros.saida)) {
+        return falhar(Falha::escrever, ficheiros.saida);
     }
     return 0;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Preloaded into a program by the programs' tests, to make the one call fail that
-// TROCALHAS_FALHA names, with EIO or no stream: "fstat" (of standard output alone), "fdopen" or
-// "ftruncate". Every other call goes to the C library as it is. No system header declares
-// these here, so that each may be defined by every name a program can call it by: 64-bit file
-// offsets and 64-bit time give them other names on 32-bit systems.
+// TROCALHAS_FALHA names, with EIO or no stream: "fstat" (of standard output alone), "fdopen" (of
+// a stream for writing alone), "ftruncate" or "pipe". Every other call goes to the C library as it
+// is. No system header declares these here, so that each may be defined by every name a program can
+// call it by: 64-bit file offsets and 64-bit time give them other names on 32-bit systems.
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -51,6 +51,7 @@ int __fstat64_time64(int fd, void* dados);
 int ftruncate(int fd, long tamanho);
 int ftruncate64(int fd, std::int64_t tamanho);
 void* fdopen(int fd, const char* modo);
+int pipe(int* fds);
 
 int fstat(int fd, void* dados) { return examinar("fstat", fd, dados); }
 int fstat64(int fd, void* dados) { return examinar("fstat64", fd, dados); }
@@ -59,10 +60,17 @@ int __fstat64_time64(int fd, void* dados) { return examinar("__fstat64_time64", 
 int ftruncate(int fd, long tamanho) { return encurtar("ftruncate", fd, tamanho); }
 int ftruncate64(int fd, std::int64_t tamanho) { return encurtar("ftruncate64", fd, tamanho); }
 void* fdopen(int fd, const char* modo) {
-    if (falhar("fdopen")) {
+    if (modo[0] == 'w' && falhar("fdopen")) {
         errno = EIO;
         return nullptr;
     }
     return original<void* (*)(int, const char*)>("fdopen")(fd, modo);
+}
+int pipe(int* fds) {
+    if (falhar("pipe")) {
+        errno = EIO;
+        return -1;
+    }
+    return original<int (*)(int*)>("pipe")(fds);
 }
 }

@@ -28,6 +28,7 @@ from typing import NamedTuple
 
 VELARIM, REVELIM, FALHAS = (os.environ.get(v, "") for v in ("VELARIM", "REVELIM", "FALHAS"))
 EMULADOR = shlex.split(os.environ.get("EMULADOR", ""))
+SANITIZADO = os.environ.get("SANITIZADO") == "TRUE"
 LIBC = ctypes.CDLL(None, use_errno=True)
 LETRAS = b"abcdefghijklmnopqrstuvwxyz"
 TODOS_OS_BYTES = bytes(range(256))
@@ -56,6 +57,18 @@ def sem_poder_sobre_modos():
         os._exit(125)
 
 
+SEM_MONTAGEM = 124  # the status of a child that could not mount what the test asked for
+
+
+def sem_proc():
+    """In the child, just before the program starts, as root: /proc hidden under an empty
+    tmpfs, in a mount namespace of the child's own."""
+    privado = 0x4000 | 0x40000  # MS_REC | MS_PRIVATE
+    if (LIBC.unshare(0x20000) != 0 or LIBC.mount(None, b"/proc", None, privado, None) != 0 or
+            LIBC.mount(b"tmpfs", b"/proc", b"tmpfs", 0, None) != 0):
+        os._exit(SEM_MONTAGEM)
+
+
 def limitar(recurso, n):
     """What the child runs to give the program a limit of n on the resource."""
     return lambda: resource.setrlimit(recurso, (n, n))
@@ -79,6 +92,14 @@ def ler_ate_ao_fim(fd):
     while bloco := os.read(fd, 4096):
         lido += bloco
     return lido
+
+
+def ler_o_que_ha(fd):
+    """What a pipe or FIFO end open without blocking holds now."""
+    try:
+        return os.read(fd, 4096)
+    except BlockingIOError:
+        return b""
 
 
 def marcar(caminho, marca):
@@ -261,6 +282,12 @@ class UmPrograma:
         # Read through the link, it is still the same file.
         self.assertEqual(self.corre("simbolica", "3", "e").estado, 3)
         self.assertEqual(self.ler("e"), b"abc")
+        # A file that cannot be read, named twice: the input's open comes first.
+        (self.pasta / "e").chmod(0o200)
+        self.esperar(self.corre("e", "3", "e", antes=sem_poder_sobre_modos), 2,
+                     self.p.abrir + b"e\n")
+        (self.pasta / "e").chmod(0o600)
+        self.assertEqual(self.ler("e"), b"abc")
 
         # One FIFO, or what standard input is as /dev/stdin, named twice: the run would hold the
         # write end it reads from and never end, and with no writer the input's open alone would
@@ -313,13 +340,13 @@ class UmPrograma:
     def testOMesmoInodeNoutroSistemaEOutroFicheiro(self):
         (self.pasta / "um").mkdir()
         (self.pasta / "outro").mkdir()
-        sem_montagem, outros_numeros = 124, 123
+        outros_numeros = 123
 
         def montar():
             if (not montagens_suas(self.pasta) or
                     LIBC.mount(b"tmpfs", b"um", b"tmpfs", 0, None) != 0 or
                     LIBC.mount(b"tmpfs", b"outro", b"tmpfs", 0, None) != 0):
-                os._exit(sem_montagem)
+                os._exit(SEM_MONTAGEM)
             Path("um/e").write_bytes(b"abc")
             Path("outro/s").write_bytes(b"")
             de, ds = os.stat("um/e"), os.stat("outro/s")
@@ -327,7 +354,7 @@ class UmPrograma:
                 os._exit(outros_numeros)
 
         r = self.corre("um/e", "3", "outro/s", antes=montar)
-        if r.estado == sem_montagem:
+        if r.estado == SEM_MONTAGEM:
             self.skipTest("no mount namespace with two tmpfs mounts can be had here (as root, "
                           "outside a chroot of a folder that is no mount point, it can)")
         if r.estado == outros_numeros:
@@ -347,12 +374,19 @@ class UmPrograma:
         self.esperar(self.corre("e", "3", "s"), 0)
         self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
 
-    # Started with hundreds of descriptors open, the program's own land far past 255.
+    # Started with every descriptor up to 300 taken, whatever the test's own process holds, the
+    # program's own land past 255.
     def testComMuitosDescritoresAbertos(self):
         self.escrever("e", b"abc")
-        abertos = [os.open(os.devnull, os.O_RDONLY) for _ in range(300)]
-        r = self.corre("e", "3", "s", fds=abertos)
-        for fd in abertos:
+        nulo = os.open(os.devnull, os.O_RDONLY)
+        tomados = []
+        for n in range(3, 300):
+            try:
+                os.fstat(n)
+            except OSError:
+                tomados.append(os.dup2(nulo, n))
+        r = self.corre("e", "3", "s", fds=range(3, 300))
+        for fd in tomados + [nulo]:
             os.close(fd)
         self.esperar(r, 0)
         self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
@@ -613,8 +647,9 @@ class UmPrograma:
 
     # Standard output opened in a folder that the run cannot search, as a shell of another user
     # opens it: whether it is one of the files named cannot be told, so nothing is written into
-    # it, a regular file or a named FIFO, and the status alone tells. Standard output an
-    # unnamed pipe gets the message all the same.
+    # it, a regular file or a named FIFO, and the status alone tells; nor into an unnamed pipe
+    # when the probe that tells it from a FIFO fails. An unnamed pipe, a socket and a terminal,
+    # which no name reaches, get the message all the same.
     def testSemMensagemNoQueNaoSeExamina(self):
         self.escrever("e", b"abc")
         priv = self.pasta / "priv"
@@ -623,12 +658,21 @@ class UmPrograma:
                 (["e", "3", "priv/out.txt"], "out.txt", 3, self.p.criar + b"priv/out.txt\n"),
                 (["priv/in.txt", "3", "s"], "in.txt", 2, self.p.abrir + b"priv/in.txt\n"),
                 (["x", "priv/a.txt"], "a.txt", 1, self.p.uso)):
-            for tipo in ("ficheiro", "tubo", "fifo"):
+            for tipo, chega in (("ficheiro", False), ("fifo", False), ("tubo", True),
+                                ("tubo sem pipe()", False), ("tomada", True), ("terminal", True)):
                 with self.subTest(ecra=ecra, tipo=tipo):
                     nome = priv / ecra
                     nome.unlink(missing_ok=True)
-                    if tipo == "tubo":
+                    if tipo.startswith("tubo"):
                         leitura, escrita = os.pipe()
+                    elif tipo == "tomada":
+                        nosso, dele = socket.socketpair()
+                        leitura, escrita = nosso.detach(), dele.detach()
+                    elif tipo == "terminal":
+                        leitura, escrita = os.openpty()
+                        modo = termios.tcgetattr(escrita)
+                        modo[1] &= ~termios.OPOST  # line ends as written
+                        termios.tcsetattr(escrita, termios.TCSANOW, modo)
                     elif tipo == "fifo":
                         os.mkfifo(nome, 0o600)
                         leitura = os.open(nome, os.O_RDONLY | os.O_NONBLOCK)
@@ -637,15 +681,17 @@ class UmPrograma:
                         nome.write_bytes(b"DATA\n")
                         escrita = os.open(nome, os.O_WRONLY | os.O_APPEND)
                     priv.chmod(0)
-                    r = self.corre(*argumentos, stdout=escrita, antes=sem_poder_sobre_modos)
+                    r = self.corre(*argumentos, stdout=escrita, antes=sem_poder_sobre_modos,
+                                   falha="pipe" if tipo == "tubo sem pipe()" else None)
                     priv.chmod(0o700)
-                    os.close(escrita)
                     if tipo == "ficheiro":
+                        os.close(escrita)
                         self.assertEqual(nome.read_bytes(), b"DATA\n")
                     else:
-                        os.set_blocking(leitura, True)
-                        self.assertEqual(ler_ate_ao_fim(leitura), mensagem if tipo == "tubo" else b"")
+                        os.set_blocking(leitura, False)
+                        self.assertEqual(ler_o_que_ha(leitura), mensagem if chega else b"")
                         os.close(leitura)
+                        os.close(escrita)
                     self.assertEqual(r.estado, estado)
         self.assertEqual(self.ler("e"), b"abc")
         self.assertFalse((self.pasta / "s").exists())
@@ -696,10 +742,120 @@ class UmPrograma:
             self.esperar(self.corre("e", "3", "/dev/stdin", stdin=f), 0)
         self.assertEqual(self.ler("f"), rodar(b"abc", 3 * self.p.sentido))
 
-    # One file seen through an overlay mount and through its upper layer has one inode number
-    # on two devices: as both files it is refused, and stays whole; two files there go through.
-    # The test lives in a mount namespace of its own, as root, where an overlay can be mounted.
-    def testUmFicheiroSobrepostoEUmSo(self):
+    # A standard stream closed at the start stays closed: the run's files take other numbers,
+    # and none of them is taken for that stream. A regular file, a pipe and a FIFO as the
+    # input, each with standard input, output or error closed.
+    def testFluxoFechadoNaoEFicheiroDaCorrida(self):
+        texto = b"abc\n"
+        self.escrever("e", texto)
+        os.mkfifo(self.pasta / "fifo", 0o600)
+        for fechado in (0, 1, 2):
+            for tipo in ("ficheiro", "tubo", "fifo"):
+                with self.subTest(fechado=fechado, tipo=tipo):
+                    (self.pasta / "s").unlink(missing_ok=True)
+                    nome, fds = {"ficheiro": "e", "fifo": "fifo"}.get(tipo), ()
+                    if tipo == "tubo":
+                        leitura, escrita = os.pipe()
+                        os.write(escrita, texto)
+                        os.close(escrita)
+                        nome, fds = f"/dev/fd/{leitura}", (leitura,)
+                    elif tipo == "fifo":
+                        self.ao_lado('printf %s "$0" > fifo', texto)
+                    r = self.corre(nome, "3", "s", fds=fds, antes=lambda: os.close(fechado))
+                    if tipo == "tubo":
+                        os.close(leitura)
+                    self.assertEqual(r.estado, 0)
+                    self.assertEqual(self.ler("s"), rodar(texto, 3 * self.p.sentido))
+        # Standard output closed is no file to write to, whatever the input took.
+        self.assertEqual(self.corre("e", "3", "/dev/stdout", antes=lambda: os.close(1)).estado, 3)
+        self.assertEqual(self.ler("e"), texto)
+
+    # With all three closed, the run's files stand on other numbers, and those stay closed to
+    # it: seen in /proc while the run waits for its input.
+    def testFluxosFechadosFicamFechados(self):
+        os.mkfifo(self.pasta / "fifo", 0o600)
+        pid, pid_filho = os.pipe()
+
+        def antes():
+            os.write(pid_filho, str(os.getpid()).encode())
+            for n in (0, 1, 2):
+                os.close(n)
+
+        resultado = []
+        corrida = threading.Thread(
+            target=lambda: resultado.append(self.corre("fifo", "3", "s", antes=antes)))
+        corrida.start()
+        fds = Path(f"/proc/{int(os.read(pid, 32))}/fd")
+        os.close(pid)
+        os.close(pid_filho)
+        ficheiros = {str(self.pasta / "fifo"), str(self.pasta / "s")}
+
+        def onde():
+            """What the run's first descriptors are, once its output is open."""
+            for _ in range(3000):
+                try:
+                    abertos = {int(fd.name): os.readlink(fd) for fd in fds.iterdir()}
+                except FileNotFoundError:  # one closed meanwhile
+                    continue
+                if str(self.pasta / "s") in abertos.values():
+                    return {n: abertos.get(n) for n in (0, 1, 2)}
+                time.sleep(0.01)
+            return None
+
+        with open(self.pasta / "fifo", "wb") as escritor:
+            primeiros = onde()
+            escritor.write(b"abc")
+        corrida.join()
+        self.assertIsNotNone(primeiros, "the run never opened its output")
+        self.assertFalse(ficheiros & set(primeiros.values()), primeiros)
+        if not EMULADOR:  # which opens files of its own before the program starts
+            self.assertEqual(primeiros, {0: None, 1: None, 2: None})
+        self.assertEqual(resultado[0].estado, 0)
+        self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
+
+    # The run holds on a descriptor of its own, other than standard input and output, the write
+    # end of the pipe or FIFO it would read (which would then never end), or the read end of the
+    # one it would write (whose bytes would go back into the run): refused at once, with
+    # nothing written into it.
+    def testNenhumaCorridaEsperaPorSi(self):
+        self.escrever("grande", GRANDE * 4)
+        fifo = self.pasta / "fifo"
+        os.mkfifo(fifo, 0o600)
+        # The arguments; which descriptor of the run holds the other end, and which end it is
+        # (the FIFO open both ways, as a shell's <> opens it); the status.
+        for argumentos, n, ponta, estado in (
+                (["fifo", "3", "s"], 0, "fifo", 2), (["/dev/stdin", "3", "s"], 0, "fifo", 2),
+                (["fifo", "3", "s"], 2, "fifo", 2), (["/dev/stderr", "3", "s"], 2, "escrita", 2),
+                (["/dev/fd/5", "3", "s"], 5, "escrita", 2),
+                (["grande", "3", "fifo"], 1, "fifo", 3), (["grande", "3", "/dev/stdout"], 1, "fifo", 3),
+                (["grande", "3", "fifo"], 2, "fifo", 3), (["grande", "3", "/dev/fd/5"], 5, "leitura", 3),
+                (["grande", "3", "/dev/stderr"], 2, "leitura", 3)):
+          # Without /proc, which /dev/stdin and the like need, a FIFO's name still works; a
+          # sanitizer's runtime cannot start there.
+          for proc in (True,) if "/dev/" in " ".join(argumentos) or SANITIZADO else (True, False):
+            with self.subTest(argumentos=argumentos, n=n, ponta=ponta, proc=proc):
+                if ponta == "fifo":
+                    leitura = escrita = dele = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
+                else:
+                    leitura, escrita = os.pipe()
+                    os.set_blocking(leitura, False)
+                    dele = escrita if ponta == "escrita" else leitura
+                r = self.corre(*argumentos, fds=(5,) if n == 5 else (), espera=10,
+                               antes=lambda: [os.dup2(dele, n), proc or sem_proc()])
+                if r.estado == SEM_MONTAGEM:
+                    self.skipTest("no mount namespace of its own here (as root, it can be had)")
+                nome = argumentos[0] if estado == 2 else argumentos[2]
+                falha = self.p.abrir if estado == 2 else self.p.criar
+                self.esperar(r, estado, b"" if n == 1 else falha + nome.encode() + b"\n")
+                if escrita != leitura:
+                    os.close(escrita)
+                self.assertEqual(ler_o_que_ha(leitura), b"", "the pipe got bytes")
+                os.close(leitura)
+                self.assertFalse((self.pasta / "s").exists())
+
+    def sobreposicao(self):
+        """A tmpfs at ov, in a mount namespace of the test's own, as root, holding an overlay
+        at ov/junto of the layers ov/baixo and ov/cima, and a second tmpfs at ov/outro."""
         ov = self.pasta / "ov"
         ov.mkdir()
         camadas = f"lowerdir={ov}/baixo,upperdir={ov}/cima,workdir={ov}/obra".encode()
@@ -707,24 +863,79 @@ class UmPrograma:
                 LIBC.mount(b"tmpfs", bytes(ov), b"tmpfs", 0, None) != 0):
             self.skipTest("no mount namespace of its own here (as root, outside a chroot of a "
                           "folder that is no mount point, it can be had)")
-        for camada in ("baixo", "cima", "obra", "junto"):
-            (ov / camada).mkdir()
-        if LIBC.mount(b"overlay", bytes(ov / "junto"), b"overlay", 0, camadas) != 0:
-            erro = ctypes.get_errno()
-            LIBC.umount2(bytes(ov), 2)  # MNT_DETACH
-            self.skipTest(f"no overlay can be mounted here: {os.strerror(erro)}")
-        self.escrever("ov/cima/f", b"abc")
-        self.escrever("ov/cima/g", b"antigo")
-        for entrada, saida, estado in (("ov/cima/f", "ov/junto/f", 3), ("ov/junto/f", "ov/cima/f", 3),
-                                       ("ov/junto/f", "ov/junto/g", 0), ("ov/cima/f", "ov/junto/g", 0)):
-            with self.subTest(entrada=entrada, saida=saida):
-                self.esperar(self.corre(entrada, "3", saida), estado,
-                             b"" if estado == 0 else self.p.criar + saida.encode() + b"\n")
-                self.assertEqual(self.ler("ov/cima/f"), b"abc")
-                if estado == 0:
-                    self.assertEqual(self.ler("ov/junto/g"), rodar(b"abc", 3 * self.p.sentido))
-        self.assertEqual(LIBC.umount2(bytes(ov / "junto"), 2), 0)
-        self.assertEqual(LIBC.umount2(bytes(ov), 2), 0)
+        self.addCleanup(LIBC.umount2, bytes(ov), 2)  # MNT_DETACH, with all below it
+        for pasta in ("baixo", "cima", "obra", "junto", "outro", "solto"):
+            (ov / pasta).mkdir()
+        if (LIBC.mount(b"overlay", bytes(ov / "junto"), b"overlay", 0, camadas) != 0 or
+                LIBC.mount(b"tmpfs", bytes(ov / "outro"), b"tmpfs", 0, None) != 0):
+            self.skipTest(f"no overlay can be mounted here: {os.strerror(ctypes.get_errno())}")
+
+    # One file seen through an overlay mount and through one of its layers: the overlay shows
+    # it under a device of its own, with the lower file's inode number even once it is copied
+    # up. As both files it is refused both ways, before its copy-up and after, and after it
+    # changed, and stays whole; the lower copy, once the file is copied up, is another file.
+    def testUmFicheiroSobrepostoEUmSo(self):
+        self.sobreposicao()
+        self.escrever("ov/baixo/f", b"abc")
+        self.escrever("ov/cima/g", b"abc")
+
+        def um_so(camada, junto, conteudo):
+            for entrada, saida in ((camada, junto), (junto, camada)):
+                with self.subTest(entrada=entrada, saida=saida, conteudo=conteudo):
+                    self.esperar(self.corre("ov/" + entrada, "3", "ov/" + saida), 3,
+                                 self.p.criar + b"ov/" + saida.encode() + b"\n")
+                    self.assertEqual((self.ler("ov/" + camada), self.ler("ov/" + junto)),
+                                     (conteudo, conteudo))
+
+        um_so("baixo/f", "junto/f", b"abc")
+        um_so("cima/g", "junto/g", b"abc")
+        # Standard output one of the run's files through the other name: no message there.
+        for entrada, saida, ecra, estado in (
+                ("junto/g", "nao/existe", "cima/g", 3), ("nao-existe", "junto/g", "cima/g", 2),
+                ("junto/f", "nao/existe", "baixo/f", 3),
+                ("nao-existe", "junto/f", "baixo/f", 2)):
+            with self.subTest(entrada=entrada, saida=saida, ecra=ecra):
+                fd = os.open(self.pasta / "ov" / ecra, os.O_WRONLY | os.O_APPEND)
+                r = self.corre("ov/" + entrada, "3", "ov/" + saida, stdout=fd)
+                os.close(fd)
+                self.assertEqual(r.estado, estado)
+                self.assertEqual(self.ler("ov/" + ecra), b"abc")
+        (self.pasta / "ov/junto/f").chmod(0o600)  # the copy-up
+        um_so("cima/f", "junto/f", b"abc")
+        with open(self.pasta / "ov/junto/f", "ab") as f:
+            f.write(b"d")
+        um_so("cima/f", "junto/f", b"abcd")
+        self.esperar(self.corre("ov/baixo/f", "3", "ov/junto/f"), 0)
+        self.assertEqual(self.ler("ov/junto/f"), rodar(b"abc", 3 * self.p.sentido))
+        self.assertEqual(self.ler("ov/baixo/f"), b"abc")
+
+    # Files that merely look alike are two, and go through: apart by size, or by modification
+    # or change time alone, or alike in all but lying on one device, or on two that are no
+    # overlay. No user can set a change time: two files get the same when the kernel stamps
+    # them within one tick of its clock, which a few tries find.
+    def testParecidosSaoDois(self):
+        self.sobreposicao()
+        for a, b, tamanhos, mtimes, mesma_ctime in (
+                ("junto", "outro", (3, 4), (7, 7), True), ("junto", "outro", (3, 3), (7, 8), True),
+                ("junto", "outro", (3, 3), (7, 7 + 10**9), True),
+                ("junto", "outro", (3, 3), (7, 7), False), ("junto", "junto", (3, 3), (7, 7), True),
+                ("solto", "outro", (3, 3), (7, 7), True)):
+            with self.subTest(a=a, b=b, tamanhos=tamanhos, mtimes=mtimes, mesma_ctime=mesma_ctime):
+                for tentativa in range(100):
+                    ea, eb = f"ov/{a}/e{tentativa}", f"ov/{b}/s{tentativa}"
+                    self.escrever(ea, b"abcd"[:tamanhos[0]])
+                    self.escrever(eb, b"abcd"[:tamanhos[1]])
+                    os.utime(self.pasta / ea, ns=(mtimes[0], mtimes[0]))
+                    if not mesma_ctime:
+                        time.sleep(0.05)
+                    os.utime(self.pasta / eb, ns=(mtimes[1], mtimes[1]))
+                    ctimes = {(self.pasta / nome).stat().st_ctime_ns for nome in (ea, eb)}
+                    if (len(ctimes) == 1) == mesma_ctime:
+                        break
+                else:
+                    self.skipTest("no two files got one change time here")
+                self.esperar(self.corre(ea, "3", eb), 0)
+                self.assertEqual(self.ler(eb), rodar(b"abcd"[:tamanhos[0]], 3 * self.p.sentido))
 
     # Standard output a socket, as a network service has it: named as the output or the input,
     # or as both with standard input the same socket, it gets no message; the message of a run
