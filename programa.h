@@ -275,38 +275,43 @@ inline void darBloco(std::FILE* f, const struct stat& dados, Bloco& buffer) {
     }
 }
 
+// Closes the file's descriptor, when the file is refused or its stream cannot be had: from
+// then on its filesystem is asked by its name. nullptr, the stream the run then has.
+inline std::FILE* desistir(Ficheiro& ficheiro) {
+    static_cast<void>(close(ficheiro.fd));
+    ficheiro.fd = -1;
+    return nullptr;
+}
+
 // The output as fopen(nome, "w") gives it (created with the mode the umask leaves, devices and
 // FIFOs as they are), but emptied only once the open file is known not to be the input: the
 // name may point elsewhere by then, the open file cannot; and emptied last, so that nothing
 // is emptied when the run ends with status 3; and only when it holds bytes, since on some
 // filesystems (ext4) truncating even an empty file makes its close write it all back at once.
-// ficheiros.saida gets what the open file is.
 // nullptr when it cannot be opened, is the input, or is a pipe that the run itself reads.
 inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
+    Ficheiro& saida = ficheiros.saida;
     // A layer's file opened through the overlay for writing is first copied up into a file of
     // its own, so its name is looked at before it opens too.
-    if (sobrepostos(ficheiros.entrada, {ficheiros.saida.nome, -1, oQueE(ficheiros.saida.nome)})) {
+    if (sobrepostos(ficheiros.entrada, {saida.nome, -1, oQueE(saida.nome)})) {
         return nullptr;
     }
-    Ficheiro aberta = {ficheiros.saida.nome,
-                       acimaDosPadroes(open(ficheiros.saida.nome, O_WRONLY | O_CREAT, 0666)),
-                       {}};
-    if (aberta.fd < 0) {
+    saida.fd = acimaDosPadroes(open(saida.nome, O_WRONLY | O_CREAT, 0666));
+    if (saida.fd < 0) {
         return nullptr;
     }
-    std::FILE* f = nullptr;
-    if (fstat(aberta.fd, &aberta.dados) != 0 ||
-        oMesmoFicheiro(ficheiros.entrada.dados, aberta.dados) ||
-        temOutraPonta(aberta.dados, O_RDONLY) ||
-        (f = fdopen(aberta.fd, "w")) == nullptr) {  // which empties nothing
-        static_cast<void>(close(aberta.fd));
-        ficheiros.saida.dados = aberta.dados;
-        return nullptr;
+    if (fstat(saida.fd, &saida.dados) != 0 ||
+        oMesmoFicheiro(ficheiros.entrada.dados, saida.dados) ||
+        temOutraPonta(saida.dados, O_RDONLY)) {
+        return desistir(saida);
     }
-    ficheiros.saida = aberta;
-    darBloco(f, aberta.dados, buffer);
-    if (S_ISREG(aberta.dados.st_mode) && aberta.dados.st_size > 0 && ftruncate(aberta.fd, 0) != 0) {
-        largar(f, ficheiros.saida);
+    std::FILE* f = fdopen(saida.fd, "w");  // which empties nothing
+    if (f == nullptr) {
+        return desistir(saida);
+    }
+    darBloco(f, saida.dados, buffer);
+    if (S_ISREG(saida.dados.st_mode) && saida.dados.st_size > 0 && ftruncate(saida.fd, 0) != 0) {
+        largar(f, saida);
         return nullptr;
     }
     return f;
@@ -314,22 +319,21 @@ inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
 
 // The input as fopen(nome, "r") gives it; nullptr when it cannot be opened, is a folder (which
 // opens for reading on Linux, but yields no byte), or is a pipe that the run itself writes
-// into. ficheiros.entrada gets what the open file is.
-inline std::FILE* abrirEntrada(Ficheiros& ficheiros, Bloco& buffer) {
-    Ficheiro aberta = {
-        ficheiros.entrada.nome, acimaDosPadroes(open(ficheiros.entrada.nome, O_RDONLY)), {}};
-    if (aberta.fd < 0) {
+// into.
+inline std::FILE* abrirEntrada(Ficheiro& entrada, Bloco& buffer) {
+    entrada.fd = acimaDosPadroes(open(entrada.nome, O_RDONLY));
+    if (entrada.fd < 0) {
         return nullptr;
     }
-    std::FILE* f = nullptr;
-    if (fstat(aberta.fd, &aberta.dados) != 0 || S_ISDIR(aberta.dados.st_mode) ||
-        temOutraPonta(aberta.dados, O_WRONLY) || (f = fdopen(aberta.fd, "r")) == nullptr) {
-        static_cast<void>(close(aberta.fd));
-        ficheiros.entrada.dados = aberta.dados;
-        return nullptr;
+    if (fstat(entrada.fd, &entrada.dados) != 0 || S_ISDIR(entrada.dados.st_mode) ||
+        temOutraPonta(entrada.dados, O_WRONLY)) {
+        return desistir(entrada);
     }
-    ficheiros.entrada = aberta;
-    darBloco(f, aberta.dados, buffer);
+    std::FILE* f = fdopen(entrada.fd, "r");
+    if (f == nullptr) {
+        return desistir(entrada);
+    }
+    darBloco(f, entrada.dados, buffer);
     return f;
 }
 
@@ -356,7 +360,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
     }
     static Bloco blocoEntrada;
     static Bloco blocoSaida;
-    std::FILE* entrada = abrirEntrada(ficheiros, blocoEntrada);
+    std::FILE* entrada = abrirEntrada(ficheiros.entrada, blocoEntrada);
     if (entrada == nullptr) {
         return falhar(Falha::abrir, ficheiros.entrada);
     }
