@@ -875,6 +875,8 @@ class UmPrograma:
     # up. As both files it is refused both ways, before its copy-up and after, and after it
     # changed, and stays whole; the lower copy, once the file is copied up, is another file.
     def testUmFicheiroSobrepostoEUmSo(self):
+        if any("s390x" in palavra for palavra in EMULADOR):
+            self.skipTest("qemu's s390x fstat gives no nanoseconds, which stat by name gives")
         self.sobreposicao()
         self.escrever("ov/baixo/f", b"abc")
         self.escrever("ov/cima/g", b"abc")
