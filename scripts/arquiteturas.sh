@@ -32,7 +32,7 @@ umaArquitetura() {
   cmake --build "$pasta/googletest"
   cmake --install "$pasta/googletest"
   cmake -S . -B "$pasta/trocalhas" "${cruzado[@]}" -DCMAKE_PREFIX_PATH="$pasta/gtest" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DTROCALHAS_EXIGIR=ON
   cmake --build "$pasta/trocalhas"
   "$triplo-readelf" -h "$pasta/trocalhas/velarim" | grep -E '^ *(Class|Data|Machine):'
   ctest --test-dir "$pasta/trocalhas" --output-on-failure --no-tests=error -j 2

@@ -84,7 +84,8 @@ atualizar() {
 
 # garantir WHAT PACKAGE...: the packages named that are missing, installed by apt as root, once
 # it has said what they are for (WHAT) and what they take. Where nothing is missing, apt is only
-# asked, and changes nothing. Not root, it prints the line that would install them, and stops.
+# asked, and changes nothing. Not root, it prints the line that would install them, and stops;
+# that line ends with the command in tambemComoRaiz, where the caller has one more to run as root.
 garantir() {
     local nome=$1
     shift
@@ -100,7 +101,7 @@ garantir() {
     fi
     if [ "$(id -u)" -ne 0 ]; then
         echo "missing Debian packages; install them as root with:"
-        echo "apt-get update && apt-get satisfy -y --no-install-recommends $*"
+        echo "apt-get update && apt-get satisfy -y --no-install-recommends $*${tambemComoRaiz:+ && $tambemComoRaiz}"
         exit 1
     fi
     atualizar

@@ -58,8 +58,11 @@ leitor() {
   emCada "$trabalho/leitor" \
     "$arvore | diff /root/arvore-antes - && echo 'the blocks left the tree as it was'"
 }
-# A maintainer's own packaging, with the Build-Depends of this tree's: a plain rules, and the
-# changelog of a Debian revision of the upstream version.
+# A maintainer's own packaging: a plain rules, and the changelog of a Debian revision of the
+# upstream version. With this tree's Build-Depends it builds under nocheck without GoogleTest.
+# With the Build-Depends a maintainer writes for a CMake project tested with GoogleTest, and so
+# without python3, it builds under nocheck too; without nocheck its tests fail in dh_auto_test,
+# naming python3.
 mantenedor() {
   emCada "$trabalho/mantenedor" '. scripts/pacotes.sh
   printf "#!/usr/bin/make -f\n%%:\n\tdh \$@ --buildsystem=cmake\n" > debian/rules
@@ -67,12 +70,27 @@ mantenedor() {
     " -- A Maintainer <maintainer@example.org>  Tue, 22 Dec 2026 00:00:00 +0000" > debian/changelog
   echo "3.0 (quilt)" > debian/source/format
   garantirPara mantenedor
+  construir() { DEB_BUILD_OPTIONS="$1 parallel=$(nproc)" dpkg-buildpackage -us -uc -b "${@:2}"; }
   DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends -Pnocheck ./ >/dev/null
   if [ -e /usr/include/gtest/gtest.h ]; then
     echo "GoogleTest is installed for the nocheck build"; exit 1
   fi
-  DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b -Pnocheck
-  dpkg-deb -f ../trocalhas_1.0.0-1_*.deb Version | grep -qx 1.0.0-1'
+  construir nocheck -Pnocheck
+  dpkg-deb -f ../trocalhas_1.0.0-1_*.deb Version | grep -qx 1.0.0-1
+  dependencias="debhelper-compat (= 13), cmake, libgtest-dev, libgmock-dev, libbenchmark-dev"
+  sed -i -e "/^Build-Depends:/,/^Standards-Version:/{/^Standards-Version:/!d}" \
+    -e "/^Standards-Version:/i Build-Depends: $dependencias" debian/control
+  DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ./ >/dev/null
+  construir nocheck
+  if construir "" > /tmp/testado.log 2>&1; then
+    echo "the maintainer build passed its tests"
+  elif grep -q "^dh_auto_test: error" /tmp/testado.log && grep -q falta_python3 /tmp/testado.log
+  then
+    echo "the maintainer build failed in dh_auto_test, naming python3"
+  else
+    tail -n 40 /tmp/testado.log
+    exit 1
+  fi'
 }
 aoLado "teste-$versao" emCada "$trabalho/nova" "${blocos[1]}"
 aoLado "leitor-$versao" leitor

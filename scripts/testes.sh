@@ -7,16 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/pacotes.sh
 inicio=$SECONDS
-garantirPara testes build-dep
 # The packages' check varies the build's locale to Estonian, which sorts ASCII unlike C: the
-# one locale it needs, made from the locales package's sources.
-if ! locale -a 2>/dev/null | grep -qx et_EE.utf8; then
+# one locale it needs, made from the locales package's sources. Not root, the one line printed
+# makes it too.
+localidade="localedef -i et_EE -c -f UTF-8 et_EE.UTF-8"
+if locale -a 2>/dev/null | grep -qx et_EE.utf8; then
+  localidade=
+fi
+tambemComoRaiz=$localidade garantirPara testes build-dep
+if [ -n "$localidade" ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "the Estonian locale is missing; make it as root with:"
-    echo "localedef -i et_EE -c -f UTF-8 et_EE.UTF-8"
+    echo "$localidade"
     exit 1
   fi
-  passo locale localedef -i et_EE -c -f UTF-8 et_EE.UTF-8
+  passo locale $localidade
 fi
 
 CTEST_PARALLEL_LEVEL=$(nproc)

@@ -4,7 +4,8 @@
 
 The programs are those of VELARIM and REVELIM; FALHAS is the library preloaded into them to make
 one call fail; EMULADOR, when set, the emulator that starts programs built for another
-architecture, which takes the name to give the program after -0, as qemu-user does.
+architecture, which takes the name to give the program after -0, as qemu-user does; CHATTR the
+chattr program; SANITIZADO TRUE when the programs run under a sanitizer.
 python3 programas_testes.py [Velarim.testX ...] runs them; --lista names each test.
 """
 import ctypes
@@ -26,7 +27,8 @@ import unittest
 from pathlib import Path
 from typing import NamedTuple
 
-VELARIM, REVELIM, FALHAS = (os.environ.get(v, "") for v in ("VELARIM", "REVELIM", "FALHAS"))
+VELARIM, REVELIM, FALHAS, CHATTR = (os.environ.get(v, "") for v in
+                                    ("VELARIM", "REVELIM", "FALHAS", "CHATTR"))
 EMULADOR = shlex.split(os.environ.get("EMULADOR", ""))
 SANITIZADO = os.environ.get("SANITIZADO") == "TRUE"
 LIBC = ctypes.CDLL(None, use_errno=True)
@@ -104,7 +106,9 @@ def ler_o_que_ha(fd):
 
 def marcar(caminho, marca):
     """chattr, as root, on most Linux filesystems, tmpfs among them: True when it was done."""
-    return subprocess.run(["chattr", marca, caminho], check=False).returncode == 0
+    if not CHATTR:
+        raise AssertionError("chattr is missing: apt-get install --no-install-recommends e2fsprogs")
+    return subprocess.run([CHATTR, marca, caminho], check=False).returncode == 0
 
 
 class Programa(NamedTuple):
