@@ -25,32 +25,12 @@ except OSError:
     print(letra, "unloaded")' "$1"
 }
 
-# The programs there and back, and the library built into a program and run, are README's
-# examples, which run below.
-printf 'Ol\303\241, zebra!\n' | tee "$pasta/carta" > "$pasta/copia"
-# A missing input is status 2, the same file named twice status 3, and it stays as it was.
-for programa in velarim revelim; do
-  estado=0
-  "$raiz/bin/$programa" "$pasta/nao-existe" 3 "$pasta/nova" >/dev/null || estado=$?
-  [ "$estado" -eq 2 ] && [ ! -e "$pasta/nova" ] ||
-    { echo "$programa: status $estado on a missing input, not 2"; exit 1; }
-  estado=0
-  "$raiz/bin/$programa" "$pasta/carta" 3 "$pasta/carta" >/dev/null || estado=$?
-  [ "$estado" -eq 3 ] && cmp "$pasta/carta" "$pasta/copia" ||
-    { echo "$programa: status $estado on the same file twice, not 3"; exit 1; }
-done
+# The programs there and back, their statuses, and the library built into a program and run,
+# are README's examples, which run below.
 
 # One page for both names, revelim's a link to it, in English and in Portuguese: man shows the
-# reader's language, and English where no language is set; either with its accents in UTF-8,
-# whatever man-db keeps of a page read before: it is read first as root's shell reads it, with
-# no language (a cached page then has no accents), and the page man finds is then shown as it
-# stands.
-for nome in velarim revelim; do
-  for lingua in "" pt; do
-    env -i PATH="$PATH" MANPATH="$raiz/share/man" man ${lingua:+-L "$lingua"} "$nome" \
-      >/dev/null 2>&1 || true
-  done
-done
+# reader's language, and English where no language is set; either with its accents in UTF-8.
+# man -w and man -l read the pages themselves, not man-db's cache.
 for nome in velarim revelim; do
   for lingua in "" pt; do
     seccao=man1 titulo=SYNOPSIS
