@@ -215,12 +215,12 @@ inline bool podeSerOEcra(const Ficheiro& f) {
     if (fstat(STDOUT_FILENO, &ecra.dados) != 0) {
         return true;
     }
-    Ficheiro dados = f;
-    if (dados.dados.st_mode == 0 && stat(f.nome, &dados.dados) != 0) {
+    Ficheiro visto = f;
+    if (visto.dados.st_mode == 0 && stat(f.nome, &visto.dados) != 0) {
         // A name that reaches no file is not standard output; any other failure may hide it.
         return errno != ENOENT && errno != ENOTDIR && temNome(ecra.dados);
     }
-    return oMesmoFicheiro(ecra.dados, dados.dados) || sobrepostos(ecra, dados);
+    return oMesmoFicheiro(ecra.dados, visto.dados) || sobrepostos(ecra, visto);
 }
 
 // The usage text, unless standard output may be a file that one of the arguments names.
