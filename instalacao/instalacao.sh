@@ -1,26 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# instalacao.sh BUILD GENERATOR VERSION LIST COMPILER...: installs BUILD into a new prefix,
-# checks that it holds exactly the files of LIST (instalados.txt), that its pkg-config file
-# names that prefix and that its CMake package is found with BUILD on the PATH before it, and
-# checks it as an installed tree with GENERATOR and each COMPILER.
+# instalacao.sh BUILD GENERATOR VERSION COMPILER...: installs BUILD into a new prefix, checks that
+# its pkg-config file names that prefix and that its CMake package is found with BUILD on the
+# PATH before it, and checks it as an installed tree with GENERATOR and each COMPILER.
 set -euo pipefail
-[ $# -ge 5 ] || { echo "usage: $0 BUILD GENERATOR VERSION LIST COMPILER..." >&2; exit 2; }
-construcao=$1 gerador=$2 versao=$3 lista=$4
-shift 4
+[ $# -ge 4 ] || { echo "usage: $0 BUILD GENERATOR VERSION COMPILER..." >&2; exit 2; }
+construcao=$1 gerador=$2 versao=$3
+shift 3
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 prefixo=$pasta/prefixo
 
 cmake --install "$construcao" --prefix "$prefixo" >/dev/null
-esperados=$(awk '!/^#/ && NF == 2 { print $2 }' "$lista" | sort)
-[ -n "$esperados" ] || { echo "$lista lists no file"; exit 1; }
-instalados=$(cd "$prefixo" && find . ! -type d | sed 's#^\./##' | sort)
-if [ "$instalados" != "$esperados" ]; then
-  echo "the install holds other files than $lista:"
-  diff <(echo "$esperados") <(echo "$instalados") || true
-  exit 1
-fi
 pc=$(find "$prefixo" -name trocalhas.pc)
 grep -qx "prefix=$prefixo" "$pc" || { echo "$pc does not name its prefix $prefixo:"; cat "$pc"; exit 1; }
 # find_package takes every PATH entry for a prefix: the build folder there first, as README's

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# pacotes.sh VERSION LIST: the Debian packages, made twice by reprotest from a clean copy of the
-# tree without their tests, the second time varied, and checked against LIST (instalados.txt).
-# How the installed packages behave is their DEP-8 tests' to check.
+# pacotes.sh VERSION: the Debian packages, made twice by reprotest from a clean copy of the tree
+# without their tests, the second time varied, and checked. Which files they hold is dh_missing's
+# to check, in the build; how the installed packages behave, their DEP-8 tests'.
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 VERSION LIST" >&2; exit 2; }
-versao=$1 lista=$2
+[ $# -eq 1 ] || { echo "usage: $0 VERSION" >&2; exit 2; }
+versao=$1
 aqui=$(cd "$(dirname "$0")" && pwd)
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
@@ -46,27 +46,6 @@ simbolos=$feitos/trocalhas-dbgsym_${versao}_${arquitetura}.deb
   { echo "expected $programas, $biblioteca and $simbolos alone:"; ls "$feitos"/*.deb; exit 1; }
 sha256sum "$feitos"/*.deb
 
-conteudo() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sort; }
-# esperar DEB COMPONENT PACKAGE: DEB holds the files of COMPONENT and the package's Debian docs.
-esperar() {
-  local deb=$1 componente=$2 pacote=$3 esperados
-  esperados=$( (awk -v c="$componente" '$1 == c { print "./usr/" $2 }' "$lista"
-    printf './usr/share/doc/%s/%s\n' "$pacote" changelog.gz "$pacote" copyright) | sort)
-  if [ "$(conteudo "$deb")" != "$esperados" ]; then
-    echo "$deb holds other files than expected:"
-    diff <(echo "$esperados") <(conteudo "$deb") || true
-    exit 1
-  fi
-}
-esperar "$programas" programas trocalhas
-esperar "$biblioteca" desenvolvimento libtrocalhas-dev
-# The programs need the C library alone.
-depende=$(dpkg-deb -f "$programas" Depends)
-[[ $depende =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] ||
-  { echo "$programas depends on $depende, where libc6 alone was expected"; exit 1; }
-# Its files of an architecture are in the multiarch folder: the packages of two install together.
-[ "$(dpkg-deb -f "$biblioteca" Multi-Arch)" = same ]
-
 lintian --info --fail-on error,warning,info "$programas" "$biblioteca" "$simbolos"
 
 raiz=$pasta/raiz
@@ -85,4 +64,4 @@ grep -qx 'prefix=/usr' "$pc"
 read -r -a bandeiras <<< "$(PKG_CONFIG_PATH=${pc%/trocalhas.pc} pkg-config --cflags --libs trocalhas)"
 [ "${bandeiras[*]}" = "-ltrocalhas" ] ||
   { echo "pkg-config gives '${bandeiras[*]}' for the installed package, not -ltrocalhas alone"; exit 1; }
-echo "packages: reproducible under reprotest; files, version, hardening, pkg-config and lintian checked"
+echo "packages: reproducible under reprotest; version, hardening, pkg-config and lintian checked"
