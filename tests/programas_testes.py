@@ -44,6 +44,11 @@ def rodar(texto, k):
     return texto.translate(bytes.maketrans(LETRAS, LETRAS[k:] + LETRAS[:k]))
 
 
+def aviso(texto, nome):
+    """A program's message about the file nome."""
+    return texto + os.fsencode(nome) + b"\n"
+
+
 class Resultado(NamedTuple):
     estado: int  # the exit status, or minus the signal that ended the run
     saida: bytes  # what went to standard output, when the test did not give it
@@ -207,6 +212,10 @@ class UmPrograma:
     def corre(self, *argumentos, **como):
         return self.correr(self.p.caminho, list(argumentos), **como)
 
+    def cifrado(self, texto):
+        """texto as the program makes it with key 3."""
+        return rodar(texto, 3 * self.p.sentido)
+
     def testContagemErradaDeArgumentosDaOUsoEMaisNada(self):
         self.escrever("e", b"abc")
         self.escrever("s", b"antigo")
@@ -262,7 +271,7 @@ class UmPrograma:
             with self.subTest(nome):
                 for saida in ("antiga", "nova"):
                     self.esperar(self.corre(os.fsdecode(nome), "3", saida), 2,
-                                 self.p.abrir + nome + b"\n")
+                                 aviso(self.p.abrir, nome))
                 self.assertEqual(self.ler("antiga"), b"antigo")
                 self.assertFalse((self.pasta / "nova").exists())
 
@@ -271,7 +280,7 @@ class UmPrograma:
         (self.pasta / "pasta").mkdir()
         for nome in ("nao/existe", "pasta", "e/dentro", ""):
             with self.subTest(nome):
-                self.esperar(self.corre("e", "3", nome), 3, self.p.criar + nome.encode() + b"\n")
+                self.esperar(self.corre("e", "3", nome), 3, aviso(self.p.criar, nome))
         self.assertEqual(self.ler("e"), b"abc")
         self.assertEqual(list((self.pasta / "pasta").iterdir()), [])
 
@@ -281,7 +290,7 @@ class UmPrograma:
         os.symlink("e", self.pasta / "simbolica")
         for saida in ("e", "./e", "ligacao", "simbolica", str(self.pasta / "e")):
             with self.subTest(saida):
-                self.esperar(self.corre("e", "3", saida), 3, self.p.criar + saida.encode() + b"\n")
+                self.esperar(self.corre("e", "3", saida), 3, aviso(self.p.criar, saida))
                 self.assertEqual(self.ler("e"), b"abc")
         # Read through the link, it is still the same file.
         self.assertEqual(self.corre("simbolica", "3", "e").estado, 3)
@@ -318,14 +327,14 @@ class UmPrograma:
                 if ponta:
                     ponta.kill()
                     ponta.wait()
-                self.esperar(r, 3, self.p.criar + saida.encode() + b"\n")
+                self.esperar(r, 3, aviso(self.p.criar, saida))
 
     # The output opens but cannot be made ready: its stream cannot be had (fdopen fails), or it
     # cannot be emptied. Status 3, and what it held stays. A new or empty output is never
     # emptied at all, so that a failing ftruncate does not touch it.
     def testSaidaQueNaoSePreparaFicaComoEstava(self):
         self.escrever("e", b"abc")
-        cifrado = rodar(b"abc", 3 * self.p.sentido)
+        cifrado = self.cifrado(b"abc")
         for falha, antes, estado, depois in (
                 ("fdopen", b"antigo", 3, b"antigo"), ("fdopen", None, 3, b""),
                 ("ftruncate", b"antigo", 3, b"antigo"), ("ftruncate", None, 0, cifrado),
@@ -376,7 +385,7 @@ class UmPrograma:
         else:
             (self.pasta / "e").chmod(0o400)
         self.esperar(self.corre("e", "3", "s"), 0)
-        self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
+        self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
 
     # Started with every descriptor up to 300 taken, whatever the test's own process holds, the
     # program's own land past 255.
@@ -393,7 +402,7 @@ class UmPrograma:
         for fd in tomados + [nulo]:
             os.close(fd)
         self.esperar(r, 0)
-        self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
+        self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
 
     # A second thread points the output's name at the input and away from it again, over and
     # over, while the runs start: whichever file a run opens, the input is never emptied.
@@ -425,7 +434,7 @@ class UmPrograma:
                 self.fail(f"the input was damaged after {cifrados + recusados} runs")
             if r.estado == 0:
                 cifrados += 1
-                self.assertEqual(self.ler("outro"), rodar(texto, 3 * self.p.sentido))
+                self.assertEqual(self.ler("outro"), self.cifrado(texto))
             else:
                 recusados += 1
                 self.esperar(r, 3, self.p.criar + b"s\n")
@@ -455,7 +464,7 @@ class UmPrograma:
     # gets it.
     def testMensagemNuncaCaiNosDados(self):
         t, a = GRANDE, b"antigo"
-        limite = rodar(t, 3 * self.p.sentido)[:5000]
+        limite = self.cifrado(t)[:5000]
         (self.pasta / "pasta").mkdir()
         acrescentar, por_cima, esvaziar = os.O_WRONLY | os.O_APPEND, os.O_RDWR, os.O_WRONLY | os.O_TRUNC
         # What e cannot be read by the run; s cannot be opened for writing, though >> onto it
@@ -523,14 +532,14 @@ class UmPrograma:
                     self.assertTrue(marcar(self.pasta / "s", "-a"))
                 (self.pasta / "e").chmod(0o600)
                 self.assertEqual(r.estado, estado)
-                self.assertTrue(self.ler("e") == e, "the input changed")
-                self.assertTrue(self.ler("s") == s, "s holds other bytes")
+                self.assertEqual(self.ler("e"), e, "the input changed")
+                self.assertEqual(self.ler("s"), s, "s holds other bytes")
                 if leitura is not None:
                     self.assertEqual(os.read(leitura, 4096), b"", "the pipe's reader got bytes")
                     os.close(leitura)
                     (self.pasta / ecra).unlink()
                 else:
-                    self.assertTrue(self.ler(ecra) == no_ecra, "standard output holds other bytes")
+                    self.assertEqual(self.ler(ecra), no_ecra, "standard output holds other bytes")
 
     def testSaidaNovaTemOModoQueAUmaskDeixa(self):
         self.escrever("e", b"abc")
@@ -556,9 +565,9 @@ class UmPrograma:
                 limitada = limite and limitar(resource.RLIMIT_FSIZE, limite)
                 r = self.corre(nome, "3", saida, antes=limitada)
                 falhou = nome if estado == 4 else saida
-                self.esperar(r, estado, mensagem + falhou.encode() + b"\n")
+                self.esperar(r, estado, aviso(mensagem, falhou))
                 if saida == "s":
-                    self.assertTrue(self.ler("s") == rodar(entrada, 3 * self.p.sentido)[:limite])
+                    self.assertEqual(self.ler("s"), self.cifrado(entrada)[:limite])
 
     def testLeitorQueSaiTerminaPorSigpipe(self):
         self.escrever("e", b"a" * (1 << 20))
@@ -590,7 +599,7 @@ class UmPrograma:
         leituras_vazio, escritas_vazio, _ = menos("vazio", "3", "s")
         leituras, escritas, estado = menos("e", "3", "s")
         self.assertEqual(estado, 0)
-        self.assertTrue(self.ler("s") == rodar(b"a" * tamanho, 3 * self.p.sentido))
+        self.assertEqual(self.ler("s"), self.cifrado(b"a" * tamanho))
         self.assertTrue(blocos <= leituras - leituras_vazio <= blocos + 8, leituras - leituras_vazio)
         self.assertTrue(blocos <= escritas - escritas_vazio <= blocos + 8, escritas - escritas_vazio)
 
@@ -613,7 +622,7 @@ class UmPrograma:
         linha = b""
         while len(linha) < 4 and select.select([mestre], [], [], 30)[0]:
             linha += os.read(mestre, 64)
-        self.assertEqual(linha, rodar(b"abc\n", 3 * self.p.sentido), "the line did not come back")
+        self.assertEqual(linha, self.cifrado(b"abc\n"), "the line did not come back")
         os.write(mestre, modo[6][termios.VEOF])  # Ctrl-D: the input ends
         corrida.join()
         self.assertEqual(resultado[0].estado, 0)
@@ -629,7 +638,7 @@ class UmPrograma:
             f.write(fim)
         os.mkfifo(self.pasta / "tubo", 0o600)
         comparador = self.ao_lado('{ head -c "$0" /dev/zero; printf %s "$1"; } | cmp tubo -',
-                                  str(tamanho - len(fim)), rodar(fim, 3 * self.p.sentido))
+                                  str(tamanho - len(fim)), self.cifrado(fim))
         r = self.corre("grande", "3", "tubo", espera=None)
         self.esperar(r, 0)
         self.assertEqual(comparador.wait(60), 0)
@@ -643,11 +652,11 @@ class UmPrograma:
         os.close(escrita)
         self.esperar(self.corre("/dev/stdin", "3", "s", stdin=leitura), 0)
         os.close(leitura)
-        self.assertEqual(self.ler("s"), rodar(texto, 3 * self.p.sentido))
+        self.assertEqual(self.ler("s"), self.cifrado(texto))
         os.mkfifo(self.pasta / "fifo", 0o600)
         self.ao_lado('printf %s "$0" > fifo', texto)
         self.esperar(self.corre("fifo", "3", "t"), 0)
-        self.assertEqual(self.ler("t"), rodar(texto, 3 * self.p.sentido))
+        self.assertEqual(self.ler("t"), self.cifrado(texto))
 
     # Standard output opened in a folder that the run cannot search, as a shell of another user
     # opens it: whether it is one of the files named cannot be told, so nothing is written into
@@ -737,14 +746,14 @@ class UmPrograma:
                 # Every writer has gone: what it holds, or the end at once.
                 self.assertEqual(os.read(leitura, 4096), b"", "the pipe got bytes")
                 os.close(leitura)
-                self.assertTrue(self.ler("e") == conteudo)
+                self.assertEqual(self.ler("e"), conteudo)
                 self.assertFalse((self.pasta / "s").exists())
         # A regular file stays a file both ways: standard input's, named, is the output.
         self.escrever("e", b"abc")
         self.escrever("f", b"antigo")
         with open(self.pasta / "f", "rb") as f:
             self.esperar(self.corre("e", "3", "/dev/stdin", stdin=f), 0)
-        self.assertEqual(self.ler("f"), rodar(b"abc", 3 * self.p.sentido))
+        self.assertEqual(self.ler("f"), self.cifrado(b"abc"))
 
     # A standard stream closed at the start stays closed: the run's files take other numbers,
     # and none of them is taken for that stream. A regular file, a pipe and a FIFO as the
@@ -769,7 +778,7 @@ class UmPrograma:
                     if tipo == "tubo":
                         os.close(leitura)
                     self.assertEqual(r.estado, 0)
-                    self.assertEqual(self.ler("s"), rodar(texto, 3 * self.p.sentido))
+                    self.assertEqual(self.ler("s"), self.cifrado(texto))
         # Standard output closed is no file to write to, whatever the input took.
         self.assertEqual(self.corre("e", "3", "/dev/stdout", antes=lambda: os.close(1)).estado, 3)
         self.assertEqual(self.ler("e"), texto)
@@ -815,7 +824,7 @@ class UmPrograma:
         if not EMULADOR:  # which opens files of its own before the program starts
             self.assertEqual(primeiros, {0: None, 1: None, 2: None})
         self.assertEqual(resultado[0].estado, 0)
-        self.assertEqual(self.ler("s"), rodar(b"abc", 3 * self.p.sentido))
+        self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
 
     # The run holds on a descriptor of its own, other than standard input and output, the write
     # end of the pipe or FIFO it would read (which would then never end), or the read end of the
@@ -850,7 +859,7 @@ class UmPrograma:
                     self.skipTest("no mount namespace of its own here (as root, it can be had)")
                 nome = argumentos[0] if estado == 2 else argumentos[2]
                 falha = self.p.abrir if estado == 2 else self.p.criar
-                self.esperar(r, estado, b"" if n == 1 else falha + nome.encode() + b"\n")
+                self.esperar(r, estado, b"" if n == 1 else aviso(falha, nome))
                 if escrita != leitura:
                     os.close(escrita)
                 self.assertEqual(ler_o_que_ha(leitura), b"", "the pipe got bytes")
@@ -889,7 +898,7 @@ class UmPrograma:
             for entrada, saida in ((camada, junto), (junto, camada)):
                 with self.subTest(entrada=entrada, saida=saida, conteudo=conteudo):
                     self.esperar(self.corre("ov/" + entrada, "3", "ov/" + saida), 3,
-                                 self.p.criar + b"ov/" + saida.encode() + b"\n")
+                                 aviso(self.p.criar, "ov/" + saida))
                     self.assertEqual((self.ler("ov/" + camada), self.ler("ov/" + junto)),
                                      (conteudo, conteudo))
 
@@ -912,7 +921,7 @@ class UmPrograma:
             f.write(b"d")
         um_so("cima/f", "junto/f", b"abcd")
         self.esperar(self.corre("ov/baixo/f", "3", "ov/junto/f"), 0)
-        self.assertEqual(self.ler("ov/junto/f"), rodar(b"abc", 3 * self.p.sentido))
+        self.assertEqual(self.ler("ov/junto/f"), self.cifrado(b"abc"))
         self.assertEqual(self.ler("ov/baixo/f"), b"abc")
 
     # Files that merely look alike are two, and go through: apart by size, or by modification
@@ -941,7 +950,7 @@ class UmPrograma:
                 else:
                     self.skipTest("no two files got one change time here")
                 self.esperar(self.corre(ea, "3", eb), 0)
-                self.assertEqual(self.ler(eb), rodar(b"abcd"[:tamanhos[0]], 3 * self.p.sentido))
+                self.assertEqual(self.ler(eb), self.cifrado(b"abcd"[:tamanhos[0]]))
 
     # Standard output a socket, as a network service has it: named as the output or the input,
     # or as both with standard input the same socket, it gets no message; the message of a run
