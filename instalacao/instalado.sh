@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # instalado.sh ROOT GENERATOR VERSION COMPILER...: an installed tree at ROOT (a prefix, or /usr)
-# as a user and a developer meet it: the programs' statuses, the manual page through man, the
-# examples of README, the reference and the manual, and the library through find_package and
-# pkg-config, with each COMPILER.
+# as a user and a developer meet it: the manual page through man, the examples of README and the
+# manual page (the programs and their statuses among them), and the library through find_package
+# and pkg-config, with each COMPILER.
 set -euo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 ROOT GENERATOR VERSION COMPILER..." >&2; exit 2; }
 raiz=$1 gerador=$2 versao=$3
@@ -53,14 +53,13 @@ export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
 for compilador in "$@"; do
   nome=$(basename "$compilador")
-  # The examples of README, the reference and the manual page, with these programs and library,
+  # The examples of README and the manual page, with these programs and library,
   # and this compiler as README's c++ and CMake's default. Then the consumer and its plugin,
   # built optimised without LTO and as a plain compiler line.
   mkdir "$pasta/c++-$nome"
   ln -s "$(command -v "$compilador")" "$pasta/c++-$nome/c++"
   env -u CXX PATH="$pasta/c++-$nome:$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" \
-    "$fonte/../README.md" "$fonte/../docs/referencia.md" "$raiz/share/man/man1/velarim.1.gz" \
-    "$raiz/share/man/pt/man1/velarim.1.gz"
+    "$fonte/../README.md" "$raiz/share/man/man1/velarim.1.gz" "$raiz/share/man/pt/man1/velarim.1.gz"
   cmake -S "$fonte/consumidor" -B "$pasta/$nome" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compilador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null
   cmake --build "$pasta/$nome"
