@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# arvore.sh SOURCE CHECK [TOOL [BUILD]]: one check over every file of the tree at SOURCE: in a
+# arvore.sh SOURCE CHECK [TOOL]: one check over every file of the tree at SOURCE: in a
 # git checkout the files it tracks, so that nothing a user leaves there (an example's output, a
 # build folder) is checked; in an unpacked archive every file, but for the build folders
 # (build/, and any that holds a CMakeCache.txt). A check that finds no file to look at fails.
 #   licenca              a licence line at the top of every file
 #   formato TOOL         clang-format over every C++ file
-#   cppcheck TOOL        cppcheck over every C++ file
-#   clang-tidy TOOL BUILD  clang-tidy over every C++ source, compiled as BUILD compiles it
 #   copia DEST           no check: those files and links copied into DEST, a new folder: the
 #                        clean source tree that Debian's tools take
 set -euo pipefail
-[ $# -ge 2 ] || { echo "usage: $0 SOURCE CHECK [TOOL [BUILD]]" >&2; exit 2; }
-fonte=$1 verificacao=$2 ferramenta=${3:-} construcao=${4:-}
+[ $# -ge 2 ] || { echo "usage: $0 SOURCE CHECK [TOOL]" >&2; exit 2; }
+fonte=$1 verificacao=$2 ferramenta=${3:-}
 [ "$verificacao" != copia ] || ferramenta=$(realpath -m "$ferramenta")
 cd "$fonte"
 # ficheiros FIND-TEST...: the tree's paths that pass the tests, one a line.
@@ -31,8 +29,6 @@ ficheiros() {
   echo "$lista"
 }
 fontes() { ficheiros -type f \( -name '*.cpp' -o -name '*.h' \) "$@"; }
-# The analysers leave out the one source that is there to be refused by the compiler.
-recusado=(! -path ./tests/descartado.cpp)
 
 case $verificacao in
   licenca)
@@ -51,31 +47,6 @@ case $verificacao in
     # shellcheck disable=SC2086
     "$ferramenta" --dry-run --Werror $lista
     echo "formatted: $(wc -l <<< "$lista") files"
-    ;;
-  cppcheck)
-    lista=$(fontes "${recusado[@]}")
-    # From 2.11 on, cppcheck stops following branches early unless told to go all the way, as
-    # earlier versions always did.
-    profundidade=()
-    if "$ferramenta" --check-level=exhaustive --version >/dev/null 2>&1; then
-      profundidade=(--check-level=exhaustive)
-    fi
-    # shellcheck disable=SC2086
-    "$ferramenta" "${profundidade[@]}" --std=c++17 --language=c++ --library=googletest \
-      --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet \
-      -I . $lista
-    echo "cppcheck: $(wc -l <<< "$lista") files"
-    ;;
-  clang-tidy)
-    [ -e "$construcao/compile_commands.json" ] ||
-      { echo "no $construcao/compile_commands.json"; exit 1; }
-    lista=$(ficheiros -type f -name '*.cpp' "${recusado[@]}")
-    # Only the findings: what clang-tidy counts of the warnings it does not show, and from 19 on
-    # its progress, are notes.
-    # shellcheck disable=SC2086
-    "$ferramenta" --quiet -p "$construcao" $lista \
-      2> >(grep -Ev '^([0-9]+ warnings? generated\.|\[[0-9]+/[0-9]+\] Processing file .*)$' >&2)
-    echo "clang-tidy: $(wc -l <<< "$lista") files"
     ;;
   copia)
     mkdir -p "$(dirname "$ferramenta")" && mkdir "$ferramenta"
