@@ -709,52 +709,6 @@ class UmPrograma:
         self.assertEqual(self.ler("e"), b"abc")
         self.assertFalse((self.pasta / "s").exists())
 
-    # The run's own standard output as its input would never end, the run holding its write
-    # end; its own standard input as its output would swallow the bytes, or wait for ever once
-    # that pipe is full. Either is refused at once: no message into the pipe or FIFO, which is
-    # one of the run's files.
-    def testOsSeusFluxosNaoSaoFicheiros(self):
-        fifo = self.pasta / "fifo"
-        os.mkfifo(fifo, 0o600)
-        criar = self.p.criar + b"/dev/stdin\n"
-        # Standard output a pipe whose read end the test holds; standard output the FIFO, its
-        # reader the test; standard input and output the two ends of one pipe; standard input a
-        # pipe with nothing in it and no writer.
-        for argumentos, fluxos, conteudo, estado, mensagem in (
-                (["/dev/stdout", "3", "s"], "ecraTubo", b"abc", 2, b""),
-                (["fifo", "3", "s"], "ecraFifo", b"abc", 2, b""),
-                (["/dev/stdin", "3", "s"], "umTubo", b"abc", 2, b""),
-                (["e", "3", "/dev/stdin"], "entradaTubo", b"abc", 3, criar),
-                (["e", "3", "/dev/stdin"], "entradaTubo", GRANDE, 3, criar)):
-            with self.subTest(argumentos=argumentos, fluxos=fluxos, tamanho=len(conteudo)):
-                self.escrever("e", conteudo)
-                if fluxos == "ecraFifo":
-                    leitura = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-                    escrita = os.open(fifo, os.O_WRONLY)
-                else:
-                    leitura, escrita = os.pipe()
-                como = {"stdout": escrita}
-                if fluxos == "umTubo":
-                    como = {"stdout": escrita, "stdin": leitura}
-                elif fluxos == "entradaTubo":
-                    os.close(escrita)
-                    como = {"stdin": leitura}
-                r = self.corre(*argumentos, **como)
-                if fluxos != "entradaTubo":
-                    os.close(escrita)
-                self.esperar(r, estado, mensagem)
-                # Every writer has gone: what it holds, or the end at once.
-                self.assertEqual(os.read(leitura, 4096), b"", "the pipe got bytes")
-                os.close(leitura)
-                self.assertEqual(self.ler("e"), conteudo)
-                self.assertFalse((self.pasta / "s").exists())
-        # A regular file stays a file both ways: standard input's, named, is the output.
-        self.escrever("e", b"abc")
-        self.escrever("f", b"antigo")
-        with open(self.pasta / "f", "rb") as f:
-            self.esperar(self.corre("e", "3", "/dev/stdin", stdin=f), 0)
-        self.assertEqual(self.ler("f"), self.cifrado(b"abc"))
-
     # A standard stream closed at the start stays closed: the run's files take other numbers,
     # and none of them is taken for that stream. A regular file, a pipe and a FIFO as the
     # input, each with standard input, output or error closed.
@@ -826,17 +780,21 @@ class UmPrograma:
         self.assertEqual(resultado[0].estado, 0)
         self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
 
-    # The run holds on a descriptor of its own, other than standard input and output, the write
-    # end of the pipe or FIFO it would read (which would then never end), or the read end of the
-    # one it would write (whose bytes would go back into the run): refused at once, with
-    # nothing written into it.
+    # The run holds on a descriptor of its own the write end of the pipe or FIFO it would read
+    # (which would then never end), or the read end of the one it would write (whose bytes
+    # would go back into the run): refused at once, with nothing written into it, and no
+    # message into it where it is standard output.
     def testNenhumaCorridaEsperaPorSi(self):
         self.escrever("grande", GRANDE * 4)
         fifo = self.pasta / "fifo"
         os.mkfifo(fifo, 0o600)
         # The arguments; which descriptor of the run holds the other end, and which end it is
-        # (the FIFO open both ways, as a shell's <> opens it); the status.
+        # (the FIFO open both ways, as a shell's <> opens it, or for writing alone); the
+        # status. Standard input named with its write end as standard output is one pipe.
         for argumentos, n, ponta, estado in (
+                (["/dev/stdout", "3", "s"], 1, "escrita", 2), (["fifo", "3", "s"], 1, "fifo>", 2),
+                (["/dev/stdin", "3", "s"], 1, "escrita", 2),
+                (["grande", "3", "/dev/stdin"], 0, "leitura", 3),
                 (["fifo", "3", "s"], 0, "fifo", 2), (["/dev/stdin", "3", "s"], 0, "fifo", 2),
                 (["fifo", "3", "s"], 2, "fifo", 2), (["/dev/stderr", "3", "s"], 2, "escrita", 2),
                 (["/dev/fd/5", "3", "s"], 5, "escrita", 2),
@@ -849,11 +807,16 @@ class UmPrograma:
             with self.subTest(argumentos=argumentos, n=n, ponta=ponta, proc=proc):
                 if ponta == "fifo":
                     leitura = escrita = dele = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
+                elif ponta == "fifo>":
+                    leitura = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                    escrita = dele = os.open(fifo, os.O_WRONLY)
                 else:
                     leitura, escrita = os.pipe()
                     os.set_blocking(leitura, False)
                     dele = escrita if ponta == "escrita" else leitura
+                um_tubo = argumentos[0] == "/dev/stdin" and n == 1
                 r = self.corre(*argumentos, fds=(5,) if n == 5 else (), espera=10,
+                               stdin=leitura if um_tubo else subprocess.DEVNULL,
                                antes=lambda: [os.dup2(dele, n), proc or sem_proc()])
                 if r.estado == SEM_MONTAGEM:
                     self.skipTest("no mount namespace of its own here (as root, it can be had)")
@@ -865,6 +828,12 @@ class UmPrograma:
                 self.assertEqual(ler_o_que_ha(leitura), b"", "the pipe got bytes")
                 os.close(leitura)
                 self.assertFalse((self.pasta / "s").exists())
+        # A regular file stays a file both ways: standard input's, named, is the output.
+        self.escrever("e", b"abc")
+        self.escrever("f", b"antigo")
+        with open(self.pasta / "f", "rb") as f:
+            self.esperar(self.corre("e", "3", "/dev/stdin", stdin=f), 0)
+        self.assertEqual(self.ler("f"), self.cifrado(b"abc"))
 
     def sobreposicao(self):
         """A tmpfs at ov, in a mount namespace of the test's own, as root, holding an overlay
