@@ -6,7 +6,7 @@
 # were. Run as root; MINUTOS bounds the run in the root (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/pacotes.sh
+. scripts/passos.sh
 
 # The architectures and their triplets, as the toolchain file knows them: in the root, once
 # cmake is there.

@@ -5,7 +5,7 @@
 # own generator, which a project built on the installed library takes too) and g++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/pacotes.sh
+. scripts/passos.sh
 inicio=$SECONDS
 garantirPara construir
 passo configure cmake --preset programas

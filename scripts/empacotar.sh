@@ -5,7 +5,7 @@
 # were. DEB_BUILD_OPTIONS and the like reach dpkg-buildpackage as given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/pacotes.sh
+. scripts/passos.sh
 inicio=$SECONDS
 garantirPara empacotar build-dep
 rm -rf build/deb

@@ -5,7 +5,7 @@
 # that a missing tool stops the configure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/pacotes.sh
+. scripts/passos.sh
 inicio=$SECONDS
 # The packages' check varies the build's locale to Estonian, which sorts ASCII unlike C: the
 # one locale it needs, made from the locales package's sources. Not root, the one line printed

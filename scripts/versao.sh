@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# raiz.sh RELEASE: README and the reference as a new user follows them, in new minbase roots of
+# versao.sh RELEASE: README and the reference as a new user follows them, in new minbase roots of
 # RELEASE (bookworm, trixie), side by side: the test command; the other sh blocks, which must
 # leave the tree as it was; a maintainer's own plain packaging under nocheck. Run as root;
 # MINUTOS bounds each command (60 by default).
@@ -9,7 +9,7 @@ set -euo pipefail
 versao=$1
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
 cd "$(dirname "$0")/.."
-. scripts/pacotes.sh
+. scripts/passos.sh
 . scripts/raizes.sh
 garantirPara raizes
 
@@ -64,7 +64,7 @@ leitor() {
 # without python3, it builds under nocheck too; without nocheck its tests fail in dh_auto_test,
 # naming python3.
 mantenedor() {
-  emCada "$trabalho/mantenedor" '. scripts/pacotes.sh
+  emCada "$trabalho/mantenedor" '. scripts/passos.sh
   printf "#!/usr/bin/make -f\n%%:\n\tdh \$@ --buildsystem=cmake\n" > debian/rules
   printf "%s\n" "trocalhas (1.0.0-1) unstable; urgency=medium" "" "  * Packaged." "" \
     " -- A Maintainer <maintainer@example.org>  Tue, 22 Dec 2026 00:00:00 +0000" > debian/changelog

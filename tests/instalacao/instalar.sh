@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# instalacao.sh BUILD GENERATOR VERSION COMPILER...: installs BUILD into a new prefix, checks that
+# instalar.sh BUILD GENERATOR VERSION COMPILER...: installs BUILD into a new prefix, checks that
 # its pkg-config file names that prefix and that its CMake package is found with BUILD on the
 # PATH before it, and checks it as an installed tree with GENERATOR and each COMPILER.
 set -euo pipefail
@@ -18,4 +18,4 @@ grep -qx "prefix=$prefixo" "$pc" || { echo "$pc does not name its prefix $prefix
 # export PATH puts it, must not pass for the package, found after it in the install.
 PATH="$construcao:$prefixo/bin:$PATH" cmake -S "$(dirname "$0")/consumidor" -B "$pasta/caminho" \
   -G "$gerador" -DCMAKE_CXX_COMPILER="$1" >/dev/null
-bash "$(dirname "$0")/instalado.sh" "$prefixo" "$gerador" "$versao" "$@"
+bash "$(dirname "$0")/verificar.sh" "$prefixo" "$gerador" "$versao" "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# pacotes.sh VERSION: the Debian packages, made twice by reprotest from a clean copy of the tree
+# reprotest.sh VERSION: the Debian packages, made twice by reprotest from a clean copy of the tree
 # without their tests, the second time varied, and checked. Which files they hold is dh_missing's
 # to check, in the build; how the installed packages behave, their DEP-8 tests'.
 set -euo pipefail

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# instalado.sh ROOT GENERATOR VERSION COMPILER...: an installed tree at ROOT (a prefix, or /usr)
+# verificar.sh ROOT GENERATOR VERSION COMPILER...: an installed tree at ROOT (a prefix, or /usr)
 # as a user and a developer meet it: the manual page through man, the examples of README and the
 # manual page (the programs and their statuses among them), and the library through find_package
 # and pkg-config, with each COMPILER.
@@ -58,8 +58,8 @@ for compilador in "$@"; do
   # built optimised without LTO and as a plain compiler line.
   mkdir "$pasta/c++-$nome"
   ln -s "$(command -v "$compilador")" "$pasta/c++-$nome/c++"
-  env -u CXX PATH="$pasta/c++-$nome:$raiz/bin:$PATH" python3 "$fonte/../tests/exemplos.py" \
-    "$fonte/../README.md" "$raiz/share/man/man1/velarim.1.gz" "$raiz/share/man/pt/man1/velarim.1.gz"
+  env -u CXX PATH="$pasta/c++-$nome:$raiz/bin:$PATH" python3 "$fonte/../exemplos.py" \
+    "$fonte/../../README.md" "$raiz/share/man/man1/velarim.1.gz" "$raiz/share/man/pt/man1/velarim.1.gz"
   cmake -S "$fonte/consumidor" -B "$pasta/$nome" -G "$gerador" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compilador" -DCMAKE_PREFIX_PATH="$raiz" >/dev/null
   cmake --build "$pasta/$nome"
@@ -68,7 +68,7 @@ for compilador in "$@"; do
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 -Wl,--as-needed "$fonte/consumidor/consumidor.cpp" \
     -o "$pasta/pc-$nome" $(pkg-config --cflags --libs trocalhas)
-  cmake -DREADELF=readelf -DPROGRAMA="$pasta/pc-$nome" -P "$fonte/../tests/so_biblioteca_c.cmake"
+  cmake -DREADELF=readelf -DPROGRAMA="$pasta/pc-$nome" -P "$fonte/../so_biblioteca_c.cmake"
   # shellcheck disable=SC2046
   "$compilador" -std=c++17 -shared -fPIC "$fonte/consumidor/plugue.cpp" \
     -o "$pasta/plugue-pc-$nome.so" $(pkg-config --cflags --libs trocalhas)

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds instalacao/embutido, a project that embeds the source in $1 with add_subdirectory, with
-# the generator $2 and the compiler $3, runs what it made, and installs it: its own program
-# alone goes in.
+# Builds tests/instalacao/embutido, a project that embeds the source in $1 with
+# add_subdirectory, with the generator $2 and the compiler $3, runs what it made, and installs
+# it: its own program alone goes in.
 set -euo pipefail
 fonte=$1 gerador=$2 compilador=$3
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
-cmake -S "$fonte/instalacao/embutido" -B "$pasta/construcao" -G "$gerador" \
+cmake -S "$fonte/tests/instalacao/embutido" -B "$pasta/construcao" -G "$gerador" \
   -DCMAKE_CXX_COMPILER="$compilador" -DTROCALHAS_FONTE="$fonte" >/dev/null
 cmake --build "$pasta/construcao"
 printf 'Ol\303\241, zebra!\n' > "$pasta/carta"
