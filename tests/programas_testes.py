@@ -101,12 +101,16 @@ def ler_ate_ao_fim(fd):
     return lido
 
 
-def ler_o_que_ha(fd):
-    """What a pipe or FIFO end open without blocking holds now."""
+def ler_o_que_ha(fd, esperado=b""):
+    """What a pipe, FIFO or terminal end open without blocking holds: a terminal hands its
+    bytes on a moment after the writer is gone, so those expected are waited for."""
+    lido = b""
+    while len(lido) < len(esperado) and select.select([fd], [], [], 30)[0]:
+        lido += os.read(fd, 4096)
     try:
-        return os.read(fd, 4096)
+        return lido + os.read(fd, 4096)
     except BlockingIOError:
-        return b""
+        return lido
 
 
 def marcar(caminho, marca):
@@ -702,7 +706,8 @@ class UmPrograma:
                         self.assertEqual(nome.read_bytes(), b"DATA\n")
                     else:
                         os.set_blocking(leitura, False)
-                        self.assertEqual(ler_o_que_ha(leitura), mensagem if chega else b"")
+                        esperado = mensagem if chega else b""
+                        self.assertEqual(ler_o_que_ha(leitura, esperado), esperado)
                         os.close(leitura)
                         os.close(escrita)
                     self.assertEqual(r.estado, estado)
