@@ -93,14 +93,6 @@ def montagens_suas(pasta):
     return LIBC.unshare(0x20000) == 0 and LIBC.mount(None, bytes(topo), None, privado, None) == 0
 
 
-def ler_ate_ao_fim(fd):
-    """What a socket or pipe end holds once every writer has gone."""
-    lido = b""
-    while bloco := os.read(fd, 4096):
-        lido += bloco
-    return lido
-
-
 def ler_o_que_ha(fd, esperado=b""):
     """What a pipe, FIFO or terminal end open without blocking holds: a terminal hands its
     bytes on a moment after the writer is gone, so those expected are waited for."""
@@ -111,6 +103,14 @@ def ler_o_que_ha(fd, esperado=b""):
         return lido + os.read(fd, 4096)
     except BlockingIOError:
         return lido
+
+
+def tubo_com(texto):
+    """The read end of a pipe that holds texto and whose writer has gone."""
+    leitura, escrita = os.pipe()
+    os.write(escrita, texto)
+    os.close(escrita)
+    return leitura
 
 
 def marcar(caminho, marca):
@@ -196,6 +196,37 @@ class Pasta(unittest.TestCase):
 
         self.addCleanup(parar)
         return processo
+
+    def pontas(self, tipo, nome="fifo"):
+        """The test's end and the run's end of a standard stream of kind tipo; the test's never
+        waits on reading. "tubo" a pipe, read by the test; "tomada" a socket; "terminal" a
+        pseudo-terminal that neither echoes nor translates line ends; "fifo" the FIFO nome,
+        made if need be and read by the test before the run opens it, so that no open waits;
+        "fifo<>" that FIFO open both ways on one descriptor, as a shell's <> opens it."""
+        fifo = self.pasta / nome
+        if tipo.startswith("fifo") and not fifo.exists():
+            os.mkfifo(fifo, 0o600)
+        if tipo == "tubo":
+            nossa, dela = os.pipe()
+        elif tipo == "tomada":
+            nosso, dele = socket.socketpair()
+            nossa, dela = nosso.detach(), dele.detach()
+        elif tipo == "terminal":
+            try:
+                nossa, dela = os.openpty()
+            except OSError:
+                self.skipTest("no pseudo-terminal can be had here")
+            modo = termios.tcgetattr(dela)
+            modo[1] &= ~termios.OPOST
+            modo[3] &= ~termios.ECHO
+            termios.tcsetattr(dela, termios.TCSANOW, modo)
+        elif tipo == "fifo":
+            nossa = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+            dela = os.open(fifo, os.O_WRONLY)
+        else:
+            nossa = dela = os.open(fifo, os.O_RDWR)
+        os.set_blocking(nossa, False)
+        return nossa, dela
 
     def esperar(self, r, estado, mensagem=b""):
         """The run ended by itself with estado, standard output holding mensagem alone."""
@@ -320,12 +351,8 @@ class UmPrograma:
             with self.subTest(entrada=entrada, saida=saida, escritor=escritor,
                               entrada_no_fifo=entrada_no_fifo):
                 ponta = self.ao_lado("printf 'abc\\n' > fifo") if escritor else None
-                if entrada_no_fifo:
-                    stdin = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-                else:
-                    stdin, fim = os.pipe()
-                    os.write(fim, b"abc\n")
-                    os.close(fim)
+                stdin = (os.open(fifo, os.O_RDONLY | os.O_NONBLOCK) if entrada_no_fifo
+                         else tubo_com(b"abc\n"))
                 r = self.corre(entrada, "3", saida, stdin=stdin)
                 os.close(stdin)
                 if ponta:
@@ -455,7 +482,7 @@ class UmPrograma:
                                    (["e", "3", "nao/existe"], 3), (["e", "3", "e"], 3),
                                    (["/proc/self/mem", "3", "s"], 4), (["e", "3", "/dev/full"], 5)):
             with self.subTest(estado=estado):
-                leitura, escrita = os.pipe()
+                leitura, escrita = self.pontas("tubo")
                 os.close(leitura)
                 r = self.corre(*argumentos, stdout=escrita)
                 os.close(escrita)
@@ -511,11 +538,7 @@ class UmPrograma:
                 self.escrever("e", t)
                 self.escrever("s", a)
                 self.escrever("outro", b"")
-                # The FIFO's reader, the test, is there before the run: no open waits.
-                leitura = None
-                if ecra == "tubo":
-                    os.mkfifo(self.pasta / ecra, 0o600)
-                    leitura = os.open(self.pasta / ecra, os.O_RDONLY | os.O_NONBLOCK)
+                leitura, fd = self.pontas("fifo", ecra) if ecra == "tubo" else (None, None)
                 if condicao == entrada_ilegivel:
                     (self.pasta / "e").chmod(0o200)
                 if condicao == saida_fechada and RAIZ:
@@ -528,7 +551,7 @@ class UmPrograma:
                 if condicao == saida_fechada and not RAIZ:
                     # No descriptor left for the output once the input is open.
                     no_filho.append(limitar(resource.RLIMIT_NOFILE, 4))
-                fd = os.open(self.pasta / ecra, modo)
+                fd = fd or os.open(self.pasta / ecra, modo)
                 r = self.corre(*argumentos, stdout=fd, falha="fstat" if condicao == ecra_ilegivel
                                else None, antes=lambda: [f() for f in no_filho])
                 os.close(fd)
@@ -609,25 +632,15 @@ class UmPrograma:
 
     # On a terminal each line comes back as soon as it is typed, not when the input ends.
     def testNoTerminalCadaLinhaVoltaLogo(self):
-        try:
-            mestre, terminal = os.openpty()
-        except OSError:
-            self.skipTest("no pseudo-terminal can be had here")
-        # What is typed is not echoed, and line ends are not translated.
-        modo = termios.tcgetattr(terminal)
-        modo[3] &= ~termios.ECHO
-        modo[1] &= ~termios.OPOST
-        termios.tcsetattr(terminal, termios.TCSANOW, modo)
+        mestre, terminal = self.pontas("terminal")
         resultado = []
         corrida = threading.Thread(target=lambda: resultado.append(self.corre(
             "/dev/stdin", "3", "/dev/stdout", stdin=terminal, stdout=terminal)))
         corrida.start()
         os.write(mestre, b"abc\n")
-        linha = b""
-        while len(linha) < 4 and select.select([mestre], [], [], 30)[0]:
-            linha += os.read(mestre, 64)
-        self.assertEqual(linha, self.cifrado(b"abc\n"), "the line did not come back")
-        os.write(mestre, modo[6][termios.VEOF])  # Ctrl-D: the input ends
+        linha = self.cifrado(b"abc\n")
+        self.assertEqual(ler_o_que_ha(mestre, linha), linha, "the line did not come back")
+        os.write(mestre, termios.tcgetattr(terminal)[6][termios.VEOF])  # Ctrl-D: the input ends
         corrida.join()
         self.assertEqual(resultado[0].estado, 0)
         os.close(terminal)
@@ -651,9 +664,7 @@ class UmPrograma:
     # each is read to its end.
     def testTuboEFifoComoEntradaLeemSeAteAoFim(self):
         texto = b"Era uma vez um tubo.\n"
-        leitura, escrita = os.pipe()
-        os.write(escrita, texto)
-        os.close(escrita)
+        leitura = tubo_com(texto)
         self.esperar(self.corre("/dev/stdin", "3", "s", stdin=leitura), 0)
         os.close(leitura)
         self.assertEqual(self.ler("s"), self.cifrado(texto))
@@ -680,23 +691,11 @@ class UmPrograma:
                 with self.subTest(ecra=ecra, tipo=tipo):
                     nome = priv / ecra
                     nome.unlink(missing_ok=True)
-                    if tipo.startswith("tubo"):
-                        leitura, escrita = os.pipe()
-                    elif tipo == "tomada":
-                        nosso, dele = socket.socketpair()
-                        leitura, escrita = nosso.detach(), dele.detach()
-                    elif tipo == "terminal":
-                        leitura, escrita = os.openpty()
-                        modo = termios.tcgetattr(escrita)
-                        modo[1] &= ~termios.OPOST  # line ends as written
-                        termios.tcsetattr(escrita, termios.TCSANOW, modo)
-                    elif tipo == "fifo":
-                        os.mkfifo(nome, 0o600)
-                        leitura = os.open(nome, os.O_RDONLY | os.O_NONBLOCK)
-                        escrita = os.open(nome, os.O_WRONLY)
-                    else:
+                    if tipo == "ficheiro":
                         nome.write_bytes(b"DATA\n")
                         escrita = os.open(nome, os.O_WRONLY | os.O_APPEND)
+                    else:
+                        leitura, escrita = self.pontas(tipo.removesuffix(" sem pipe()"), nome)
                     priv.chmod(0)
                     r = self.corre(*argumentos, stdout=escrita, antes=sem_poder_sobre_modos,
                                    falha="pipe" if tipo == "tubo sem pipe()" else None)
@@ -705,7 +704,6 @@ class UmPrograma:
                         os.close(escrita)
                         self.assertEqual(nome.read_bytes(), b"DATA\n")
                     else:
-                        os.set_blocking(leitura, False)
                         esperado = mensagem if chega else b""
                         self.assertEqual(ler_o_que_ha(leitura, esperado), esperado)
                         os.close(leitura)
@@ -727,9 +725,7 @@ class UmPrograma:
                     (self.pasta / "s").unlink(missing_ok=True)
                     nome, fds = {"ficheiro": "e", "fifo": "fifo"}.get(tipo), ()
                     if tipo == "tubo":
-                        leitura, escrita = os.pipe()
-                        os.write(escrita, texto)
-                        os.close(escrita)
+                        leitura = tubo_com(texto)
                         nome, fds = f"/dev/fd/{leitura}", (leitura,)
                     elif tipo == "fifo":
                         self.ao_lado('printf %s "$0" > fifo', texto)
@@ -791,34 +787,27 @@ class UmPrograma:
     # message into it where it is standard output.
     def testNenhumaCorridaEsperaPorSi(self):
         self.escrever("grande", GRANDE * 4)
-        fifo = self.pasta / "fifo"
-        os.mkfifo(fifo, 0o600)
-        # The arguments; which descriptor of the run holds the other end, and which end it is
-        # (the FIFO open both ways, as a shell's <> opens it, or for writing alone); the
-        # status. Standard input named with its write end as standard output is one pipe.
+        # The arguments; which descriptor of the run holds the other end; the kind of stream,
+        # whose write end that is, or its read end ("tubo<"); the status. Standard input named
+        # with its write end as standard output is one pipe.
         for argumentos, n, ponta, estado in (
-                (["/dev/stdout", "3", "s"], 1, "escrita", 2), (["fifo", "3", "s"], 1, "fifo>", 2),
-                (["/dev/stdin", "3", "s"], 1, "escrita", 2),
-                (["grande", "3", "/dev/stdin"], 0, "leitura", 3),
-                (["fifo", "3", "s"], 0, "fifo", 2), (["/dev/stdin", "3", "s"], 0, "fifo", 2),
-                (["fifo", "3", "s"], 2, "fifo", 2), (["/dev/stderr", "3", "s"], 2, "escrita", 2),
-                (["/dev/fd/5", "3", "s"], 5, "escrita", 2),
-                (["grande", "3", "fifo"], 1, "fifo", 3), (["grande", "3", "/dev/stdout"], 1, "fifo", 3),
-                (["grande", "3", "fifo"], 2, "fifo", 3), (["grande", "3", "/dev/fd/5"], 5, "leitura", 3),
-                (["grande", "3", "/dev/stderr"], 2, "leitura", 3)):
+                (["/dev/stdout", "3", "s"], 1, "tubo", 2), (["fifo", "3", "s"], 1, "fifo", 2),
+                (["/dev/stdin", "3", "s"], 1, "tubo", 2),
+                (["grande", "3", "/dev/stdin"], 0, "tubo<", 3),
+                (["fifo", "3", "s"], 0, "fifo<>", 2), (["/dev/stdin", "3", "s"], 0, "fifo<>", 2),
+                (["fifo", "3", "s"], 2, "fifo<>", 2), (["/dev/stderr", "3", "s"], 2, "tubo", 2),
+                (["/dev/fd/5", "3", "s"], 5, "tubo", 2),
+                (["grande", "3", "fifo"], 1, "fifo<>", 3),
+                (["grande", "3", "/dev/stdout"], 1, "fifo<>", 3),
+                (["grande", "3", "fifo"], 2, "fifo<>", 3),
+                (["grande", "3", "/dev/fd/5"], 5, "tubo<", 3),
+                (["grande", "3", "/dev/stderr"], 2, "tubo<", 3)):
           # Without /proc, which /dev/stdin and the like need, a FIFO's name still works; a
           # sanitizer's runtime cannot start there.
           for proc in (True,) if "/dev/" in " ".join(argumentos) or SANITIZADO else (True, False):
             with self.subTest(argumentos=argumentos, n=n, ponta=ponta, proc=proc):
-                if ponta == "fifo":
-                    leitura = escrita = dele = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)
-                elif ponta == "fifo>":
-                    leitura = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-                    escrita = dele = os.open(fifo, os.O_WRONLY)
-                else:
-                    leitura, escrita = os.pipe()
-                    os.set_blocking(leitura, False)
-                    dele = escrita if ponta == "escrita" else leitura
+                leitura, escrita = self.pontas("tubo" if ponta == "tubo<" else ponta)
+                dele = leitura if ponta == "tubo<" else escrita
                 um_tubo = argumentos[0] == "/dev/stdin" and n == 1
                 r = self.corre(*argumentos, fds=(5,) if n == 5 else (), espera=10,
                                stdin=leitura if um_tubo else subprocess.DEVNULL,
@@ -937,12 +926,12 @@ class UmPrograma:
                 (["/dev/stdin", "3", "/dev/stdout"], True, 3, b""),
                 (["nada", "3", "o.txt"], False, 2, self.p.abrir + b"nada\n")):
             with self.subTest(argumentos):
-                nosso, dele = socket.socketpair()
-                r = self.corre(*argumentos, stdout=dele.fileno(),
-                               stdin=dele.fileno() if entrada_na_tomada else subprocess.DEVNULL)
-                dele.close()
-                self.assertEqual(ler_ate_ao_fim(nosso.fileno()), mensagem)
-                nosso.close()
+                nossa, dela = self.pontas("tomada")
+                r = self.corre(*argumentos, stdout=dela,
+                               stdin=dela if entrada_na_tomada else subprocess.DEVNULL)
+                os.close(dela)
+                self.assertEqual(ler_o_que_ha(nossa, mensagem), mensagem)
+                os.close(nossa)
                 self.assertEqual(r.estado, estado)
         self.assertEqual(self.ler("e"), b"abc")
         self.assertFalse((self.pasta / "o.txt").exists())
