@@ -13,12 +13,9 @@ cd "$(dirname "$0")/.."
 . scripts/raizes.sh
 garantirPara raizes
 
-# Every sh block, in order, each followed by a NUL byte: README's first three are the build,
-# test and package commands.
+# Every sh block, in order: README's first three are the build, test and package commands.
 blocos=()
-mapfile -d '' -t blocos < <(awk '/^```sh$/ { dentro = 1; bloco = ""; next }
-  dentro && /^```$/ { dentro = 0; printf "%s%c", bloco, 0; next }
-  dentro { bloco = bloco $0 "\n" }' README.md docs/referencia.md)
+mapfile -d '' -t blocos < <(python3 tests/exemplos.py --sh README.md docs/referencia.md)
 [ ${#blocos[@]} -ge 3 ] ||
   { echo "no build, test and package command in README's sh blocks"; exit 1; }
 

@@ -14,6 +14,7 @@ shows it.
 Usage: exemplos.py README.md [PAGE.md...] [MANUAL_PAGE...]; the programs and pkg-config come from
 the PATH and PKG_CONFIG_PATH given. The session starts in a new folder. Fails when README or the
 manual page has no example, or any output differs.
+exemplos.py --sh PAGE.md...: the pages' ```sh blocks, in order, each followed by a NUL byte.
 """
 import os
 import re
@@ -24,26 +25,31 @@ import tempfile
 PROMPT = "$ "
 
 
-def passos_do_readme(texto):
-    """The README's examples, in order, as correr takes them."""
-    passos, linhas = [], texto.splitlines()
-    i = 0
+def blocos(texto):
+    """(language, lines, the last line with text before it) of each fenced block of a page."""
+    linhas, i = texto.splitlines(), 0
     while i < len(linhas):
-        abertura = re.fullmatch(r"```(console|cpp|cmake)", linhas[i])
+        abertura = re.fullmatch(r"```(\w+)", linhas[i])
         if not abertura:
             i += 1
             continue
         fim = linhas.index("```", i + 1)
-        corpo = linhas[i + 1:fim]
-        if abertura.group(1) != "console":
-            antes = [linha for linha in linhas[:i] if linha.strip()][-1]
+        antes = [linha for linha in linhas[:i] if linha.strip()]
+        yield abertura.group(1), linhas[i + 1:fim], antes[-1] if antes else ""
+        i = fim + 1
+
+
+def passos_do_readme(texto):
+    """The page's examples, in order, as correr takes them."""
+    passos = []
+    for lingua, corpo, antes in blocos(texto):
+        if lingua == "console":
+            passos += separar(corpo)
+        elif lingua in ("cpp", "cmake"):
             nome = re.findall(r"`([\w.-]+\.(?:cpp|txt))`", antes)
             if not nome:
-                sys.exit(f"README: the line before a {abertura.group(1)} block names no file: {antes!r}")
+                sys.exit(f"the line before a {lingua} block names no file: {antes!r}")
             passos.append((nome[-1], "\n".join(corpo) + "\n"))
-        else:
-            passos += separar(corpo)
-        i = fim + 1
     return passos
 
 
@@ -119,6 +125,13 @@ def comparar(origem, passos):
 
 def main():
     argumentos = sys.argv[1:]
+    if argumentos[:1] == ["--sh"]:
+        for pagina in argumentos[1:]:
+            with open(pagina, encoding="utf-8") as f:
+                for lingua, corpo, _ in blocos(f.read()):
+                    if lingua == "sh":
+                        sys.stdout.write("\n".join(corpo) + "\n\0")
+        return
     paginas = [a for a in argumentos if a.endswith(".md")]
     manuais = [a for a in argumentos if not a.endswith(".md")]
     if not paginas or not paginas[0].endswith("README.md"):
