@@ -406,34 +406,56 @@ class UmPrograma:
                           "inode numbers")
         self.esperar(r, 0)
 
-    # An input that cannot be opened for writing (immutable, or read-only to a user that is not
-    # root) is read all the same: it is opened for reading alone.
-    def testEntradaSoDeLeituraLeSe(self):
-        self.escrever("e", b"abc")
+    # The input is read to its end and the output made, whatever file the input is and
+    # whatever the run starts with. The input a file, one the run cannot open for writing
+    # (immutable, or read-only to a user that is not root), a file named "-" (and the output
+    # named so), a pipe as standard input named /dev/stdin or as another descriptor, a FIFO
+    # that another process writes into. The run started with standard input, output or error
+    # closed, whose numbers its files then take none of, or with every descriptor up to 300
+    # taken, whatever the test's own process holds, so that its own land past 255.
+    def testCadaEntradaLeSeAteAoFim(self):
+        texto = b"Era uma vez, em 1984, um ficheiro.\n"
+        self.escrever("e", texto)
+        self.escrever("imovel", texto)
         if RAIZ:
-            self.assertTrue(marcar(self.pasta / "e", "+i"))
-            self.addCleanup(marcar, self.pasta / "e", "-i")
+            self.assertTrue(marcar(self.pasta / "imovel", "+i"))
+            self.addCleanup(marcar, self.pasta / "imovel", "-i")
         else:
-            (self.pasta / "e").chmod(0o400)
-        self.esperar(self.corre("e", "3", "s"), 0)
-        self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
-
-    # Started with every descriptor up to 300 taken, whatever the test's own process holds, the
-    # program's own land past 255.
-    def testComMuitosDescritoresAbertos(self):
-        self.escrever("e", b"abc")
+            (self.pasta / "imovel").chmod(0o400)
+        os.mkfifo(self.pasta / "fifo", 0o600)
         nulo = os.open(os.devnull, os.O_RDONLY)
-        tomados = []
-        for n in range(3, 300):
-            try:
-                os.fstat(n)
-            except OSError:
-                tomados.append(os.dup2(nulo, n))
-        r = self.corre("e", "3", "s", fds=range(3, 300))
-        for fd in tomados + [nulo]:
-            os.close(fd)
-        self.esperar(r, 0)
-        self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
+        self.addCleanup(os.close, nulo)
+        for entrada, saida in (("e", "s"), ("imovel", "s"), ("-", "s"), ("e", "-"),
+                               ("/dev/stdin", "s"), ("tubo", "s"), ("fifo", "s")):
+            for inicio in ("aberto", 0, 1, 2, "cheio"):
+                if entrada == "/dev/stdin" and inicio == 0:
+                    continue
+                with self.subTest(entrada=entrada, saida=saida, inicio=inicio):
+                    self.escrever("-", texto)
+                    (self.pasta / "s").unlink(missing_ok=True)
+                    nome, fds, tomados = entrada, (), []
+                    tubo = tubo_com(texto) if entrada in ("/dev/stdin", "tubo") else None
+                    if entrada == "tubo":
+                        nome, fds = f"/dev/fd/{tubo}", (tubo,)
+                    if entrada == "fifo":
+                        self.ao_lado('printf %s "$0" > fifo', texto)
+                    if inicio == "cheio":
+                        fds = range(3, 300)
+                        for n in fds:
+                            try:
+                                os.fstat(n)
+                            except OSError:
+                                tomados.append(os.dup2(nulo, n))
+                    r = self.corre(nome, "3", saida, fds=fds,
+                                   stdin=tubo if entrada == "/dev/stdin" else subprocess.DEVNULL,
+                                   antes=lambda: inicio in (0, 1, 2) and os.close(inicio))
+                    for fd in tomados + ([tubo] if tubo else []):
+                        os.close(fd)
+                    self.esperar(r, 0)
+                    self.assertEqual(self.ler(saida), self.cifrado(texto))
+        # Standard output closed is no file to write to, whatever the input took.
+        self.assertEqual(self.corre("e", "3", "/dev/stdout", antes=lambda: os.close(1)).estado, 3)
+        self.assertEqual(self.ler("e"), texto)
 
     # A second thread points the output's name at the input and away from it again, over and
     # over, while the runs start: whichever file a run opens, the input is never emptied.
@@ -660,19 +682,6 @@ class UmPrograma:
         self.esperar(r, 0)
         self.assertEqual(comparador.wait(60), 0)
 
-    # Standard input a pipe, named /dev/stdin, and a FIFO that another process writes into:
-    # each is read to its end.
-    def testTuboEFifoComoEntradaLeemSeAteAoFim(self):
-        texto = b"Era uma vez um tubo.\n"
-        leitura = tubo_com(texto)
-        self.esperar(self.corre("/dev/stdin", "3", "s", stdin=leitura), 0)
-        os.close(leitura)
-        self.assertEqual(self.ler("s"), self.cifrado(texto))
-        os.mkfifo(self.pasta / "fifo", 0o600)
-        self.ao_lado('printf %s "$0" > fifo', texto)
-        self.esperar(self.corre("fifo", "3", "t"), 0)
-        self.assertEqual(self.ler("t"), self.cifrado(texto))
-
     # Standard output opened in a folder that the run cannot search, as a shell of another user
     # opens it: whether it is one of the files named cannot be told, so nothing is written into
     # it, a regular file or a named FIFO, and the status alone tells; nor into an unnamed pipe
@@ -711,32 +720,6 @@ class UmPrograma:
                     self.assertEqual(r.estado, estado)
         self.assertEqual(self.ler("e"), b"abc")
         self.assertFalse((self.pasta / "s").exists())
-
-    # A standard stream closed at the start stays closed: the run's files take other numbers,
-    # and none of them is taken for that stream. A regular file, a pipe and a FIFO as the
-    # input, each with standard input, output or error closed.
-    def testFluxoFechadoNaoEFicheiroDaCorrida(self):
-        texto = b"abc\n"
-        self.escrever("e", texto)
-        os.mkfifo(self.pasta / "fifo", 0o600)
-        for fechado in (0, 1, 2):
-            for tipo in ("ficheiro", "tubo", "fifo"):
-                with self.subTest(fechado=fechado, tipo=tipo):
-                    (self.pasta / "s").unlink(missing_ok=True)
-                    nome, fds = {"ficheiro": "e", "fifo": "fifo"}.get(tipo), ()
-                    if tipo == "tubo":
-                        leitura = tubo_com(texto)
-                        nome, fds = f"/dev/fd/{leitura}", (leitura,)
-                    elif tipo == "fifo":
-                        self.ao_lado('printf %s "$0" > fifo', texto)
-                    r = self.corre(nome, "3", "s", fds=fds, antes=lambda: os.close(fechado))
-                    if tipo == "tubo":
-                        os.close(leitura)
-                    self.assertEqual(r.estado, 0)
-                    self.assertEqual(self.ler("s"), self.cifrado(texto))
-        # Standard output closed is no file to write to, whatever the input took.
-        self.assertEqual(self.corre("e", "3", "/dev/stdout", antes=lambda: os.close(1)).estado, 3)
-        self.assertEqual(self.ler("e"), texto)
 
     # With all three closed, the run's files stand on other numbers, and those stay closed to
     # it: seen in /proc while the run waits for its input.
@@ -936,12 +919,6 @@ class UmPrograma:
         self.assertEqual(self.ler("e"), b"abc")
         self.assertFalse((self.pasta / "o.txt").exists())
 
-    def testUmHifenEUmFicheiro(self):
-        self.escrever("-", b"abc")
-        self.esperar(self.corre("-", "1", "s"), 0)
-        self.assertEqual(self.ler("s"), rodar(b"abc", self.p.sentido))
-        self.esperar(self.corre("s", "1", "-"), 0)
-        self.assertEqual(self.ler("-"), rodar(b"abc", 2 * self.p.sentido))
 
 
 class Velarim(UmPrograma, Pasta):
