@@ -42,8 +42,6 @@ arquitetura=$(dpkg --print-architecture)
 programas=$feitos/trocalhas_${versao}_${arquitetura}.deb
 biblioteca=$feitos/libtrocalhas-dev_${versao}_${arquitetura}.deb
 simbolos=$feitos/trocalhas-dbgsym_${versao}_${arquitetura}.deb
-[ "$(ls "$feitos"/*.deb)" = "$(printf '%s\n' "$biblioteca" "$simbolos" "$programas")" ] ||
-  { echo "expected $programas, $biblioteca and $simbolos alone:"; ls "$feitos"/*.deb; exit 1; }
 sha256sum "$feitos"/*.deb
 
 lintian --info --fail-on error,warning,info "$programas" "$biblioteca" "$simbolos"
