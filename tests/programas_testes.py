@@ -511,21 +511,23 @@ class UmPrograma:
                 self.assertEqual(r.estado, estado)
         self.assertEqual(self.ler("e"), b"abc")
 
-    # Standard output is one of the run's two files, open or not, a regular file or a pipe
-    # (/dev/stdout named, or the shell's redirection onto one of them): no message lands among
-    # the data or in the input, and the status alone tells. Standard output elsewhere still
-    # gets it.
+    # Standard output is one of the run's two files, open or not, a regular file, a pipe or a
+    # socket, as a network service has it (/dev/stdout named, or the shell's redirection onto
+    # one of them): no message lands among the data or in the input, and the status alone
+    # tells. Standard output elsewhere still gets it.
     def testMensagemNuncaCaiNosDados(self):
         t, a = GRANDE, b"antigo"
         limite = self.cifrado(t)[:5000]
         (self.pasta / "pasta").mkdir()
         acrescentar, por_cima, esvaziar = os.O_WRONLY | os.O_APPEND, os.O_RDWR, os.O_WRONLY | os.O_TRUNC
         # What e cannot be read by the run; s cannot be opened for writing, though >> onto it
-        # can; fstat of standard output fails (an I/O error, a FUSE filesystem).
-        entrada_ilegivel, saida_fechada, ecra_ilegivel = "entrada", "saida", "ecra"
+        # can; fstat of standard output fails (an I/O error, a FUSE filesystem); standard input
+        # is standard output's socket.
+        entrada_ilegivel, saida_fechada, ecra_ilegivel, entrada_no_ecra = (
+            "entrada", "saida", "ecra", "tomada")
         sem_e = b"nao-existe\n"
-        # The arguments; the file standard output is (e, s, another, or a FIFO read to its
-        # end) and how it is opened; a condition; a file-size limit; the status; what the
+        # The arguments; the file standard output is (e, s, another, a FIFO read to its end, or
+        # a socket) and how it is opened; a condition; a file-size limit; the status; what the
         # input, s and standard output's file then hold.
         casos = [
             (["e", "3", "/dev/stdout"], "e", acrescentar, None, 0, 3, t, a, t),
@@ -547,9 +549,14 @@ class UmPrograma:
             # Too few or too many arguments: no usage text into a file that one of them names.
             (["e", "3"], "e", acrescentar, None, 0, 1, t, a, t),
             (["e", "3", "s", "x"], "s", acrescentar, None, 0, 1, t, a, a),
-            (["tubo"], "tubo", os.O_WRONLY, None, 0, 1, t, a, b""),
-            # A pipe: the reader gets no message among the data.
-            (["/proc/self/mem", "3", "/dev/stdout"], "tubo", os.O_WRONLY, None, 0, 4, t, a, b""),
+            (["fifo"], "fifo", None, None, 0, 1, t, a, b""),
+            # A FIFO: its reader gets no message among the data.
+            (["/proc/self/mem", "3", "/dev/stdout"], "fifo", None, None, 0, 4, t, a, b""),
+            # A socket.
+            (["e", "3", "/dev/stdout"], "tomada", None, None, 0, 3, t, a, b""),
+            (["/dev/stdout", "3", "s"], "tomada", None, None, 0, 2, t, a, b""),
+            (["/dev/stdin", "3", "/dev/stdout"], "tomada", None, entrada_no_ecra, 0, 3, t, a, b""),
+            (["nao-existe", "3", "s"], "tomada", None, None, 0, 2, t, a, self.p.abrir + sem_e),
             # Standard output that is neither file.
             (["nao-existe", "3", "s"], "outro", acrescentar, None, 0, 2, t, a, self.p.abrir + sem_e),
             (["e", "3", "e"], "outro", acrescentar, None, 0, 3, t, a, self.p.criar + b"e\n"),
@@ -560,7 +567,7 @@ class UmPrograma:
                 self.escrever("e", t)
                 self.escrever("s", a)
                 self.escrever("outro", b"")
-                leitura, fd = self.pontas("fifo", ecra) if ecra == "tubo" else (None, None)
+                leitura, fd = self.pontas(ecra) if ecra in ("fifo", "tomada") else (None, None)
                 if condicao == entrada_ilegivel:
                     (self.pasta / "e").chmod(0o200)
                 if condicao == saida_fechada and RAIZ:
@@ -575,7 +582,8 @@ class UmPrograma:
                     no_filho.append(limitar(resource.RLIMIT_NOFILE, 4))
                 fd = fd or os.open(self.pasta / ecra, modo)
                 r = self.corre(*argumentos, stdout=fd, falha="fstat" if condicao == ecra_ilegivel
-                               else None, antes=lambda: [f() for f in no_filho])
+                               else None, antes=lambda: [f() for f in no_filho],
+                               stdin=fd if condicao == entrada_no_ecra else subprocess.DEVNULL)
                 os.close(fd)
                 if condicao == saida_fechada and RAIZ:
                     self.assertTrue(marcar(self.pasta / "s", "-a"))
@@ -584,9 +592,9 @@ class UmPrograma:
                 self.assertEqual(self.ler("e"), e, "the input changed")
                 self.assertEqual(self.ler("s"), s, "s holds other bytes")
                 if leitura is not None:
-                    self.assertEqual(os.read(leitura, 4096), b"", "the pipe's reader got bytes")
+                    self.assertEqual(ler_o_que_ha(leitura, no_ecra), no_ecra,
+                                     "standard output holds other bytes")
                     os.close(leitura)
-                    (self.pasta / ecra).unlink()
                 else:
                     self.assertEqual(self.ler(ecra), no_ecra, "standard output holds other bytes")
 
@@ -897,28 +905,6 @@ class UmPrograma:
                     self.skipTest("no two files got one change time here")
                 self.esperar(self.corre(ea, "3", eb), 0)
                 self.assertEqual(self.ler(eb), self.cifrado(b"abcd"[:tamanhos[0]]))
-
-    # Standard output a socket, as a network service has it: named as the output or the input,
-    # or as both with standard input the same socket, it gets no message; the message of a run
-    # whose files it is not reaches it.
-    def testTomadaComoEcra(self):
-        self.escrever("e", b"abc")
-        for argumentos, entrada_na_tomada, estado, mensagem in (
-                (["e", "3", "/dev/stdout"], False, 3, b""),
-                (["/dev/stdout", "3", "o.txt"], False, 2, b""),
-                (["/dev/stdin", "3", "/dev/stdout"], True, 3, b""),
-                (["nada", "3", "o.txt"], False, 2, self.p.abrir + b"nada\n")):
-            with self.subTest(argumentos):
-                nossa, dela = self.pontas("tomada")
-                r = self.corre(*argumentos, stdout=dela,
-                               stdin=dela if entrada_na_tomada else subprocess.DEVNULL)
-                os.close(dela)
-                self.assertEqual(ler_o_que_ha(nossa, mensagem), mensagem)
-                os.close(nossa)
-                self.assertEqual(r.estado, estado)
-        self.assertEqual(self.ler("e"), b"abc")
-        self.assertFalse((self.pasta / "o.txt").exists())
-
 
 
 class Velarim(UmPrograma, Pasta):
