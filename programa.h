@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "trocalhas.h"
 
@@ -103,31 +104,107 @@ inline bool mesmoInstante(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// What f is, with the size and modification time that its filesystem holds now: a FUSE
+// filesystem's kernel side may show older ones for a while after a change made through another
+// name, so they are asked for again. What was seen before, where they cannot be had.
+inline struct stat agora(const Ficheiro& f) {
+    struct stat dados = f.dados;
+    struct statx visto = {};
+    constexpr unsigned int campos = STATX_SIZE | STATX_MTIME;
+    const bool aberto = f.fd >= 0;
+    if (statx(aberto ? f.fd : AT_FDCWD, aberto ? "" : f.nome,
+              (aberto ? AT_EMPTY_PATH : 0) | AT_STATX_FORCE_SYNC, campos, &visto) == 0 &&
+        (visto.stx_mask & campos) == campos) {
+        dados.st_size = static_cast<off_t>(visto.stx_size);
+        dados.st_mtim.tv_sec = static_cast<time_t>(visto.stx_mtime.tv_sec);
+        dados.st_mtim.tv_nsec = static_cast<decltype(dados.st_mtim.tv_nsec)>(visto.stx_mtime.tv_nsec);
+    }
+    return dados;
+}
+
+// The filesystems that show files of another under a device of their own: an overlay (a
+// container's root, say) and FUSE (fuse-overlayfs, bindfs), by their statfs magic numbers.
+enum class Espelho : long { nenhum = 0, sobreposicao = 0x794c7630, fuse = 0x65735546 };
+
+// Which of them holds f, if any.
+inline Espelho espelhoDe(const Ficheiro& f) {
+    struct statfs sistema = {};
+    if ((f.fd >= 0 ? fstatfs(f.fd, &sistema) : statfs(f.nome, &sistema)) != 0) {
+        return Espelho::nenhum;
+    }
+    const auto tipo = static_cast<Espelho>(sistema.f_type);
+    return tipo == Espelho::sobreposicao || tipo == Espelho::fuse ? tipo : Espelho::nenhum;
+}
+
+// How many of a file's first bytes tell it from a look-alike.
+constexpr std::size_t amostra = 4096;
+using Amostra = char[amostra];
+
+// The first bytes of f, as many as it has up to amostra: how many, or -1 when they cannot be
+// read. Read where f is open for reading; else through its descriptor's /proc entry, or its
+// name, read-only and without waiting on a FIFO put there meanwhile.
+inline ssize_t lerAmostra(const Ficheiro& f, Amostra& bytes) {
+    if (f.fd >= 0) {
+        const ssize_t lidos = pread(f.fd, bytes, amostra, 0);
+        if (lidos >= 0) {
+            return lidos;
+        }
+    }
+    char caminho[32];
+    const char* nome = f.nome;
+    if (f.fd >= 0) {
+        static_cast<void>(std::snprintf(caminho, sizeof caminho, "/proc/self/fd/%d", f.fd));
+        nome = caminho;
+    }
+    const int fd = open(nome, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    const ssize_t lidos = pread(fd, bytes, amostra, 0);
+    static_cast<void>(close(fd));
+    return lidos;
+}
+
 // Whether the regular files a and b, which oMesmoFicheiro calls two, are one file seen through
-// an overlay mount and one of its layers. The overlay shows a layer's file under a device of
-// its own, with the lower file's inode number even once the file is copied up, but with the
-// very size and times of the file that holds its bytes; the change time is the kernel's alone,
-// which no user can set. So one size, modification and change time on two devices, one of
-// them an overlay, is taken for one file. statfs is asked only when all the rest agrees, so a
-// run of two files pays nothing for it.
-inline bool sobrepostos(const Ficheiro& a, const Ficheiro& b) {
-    constexpr long sobreposicao = 0x794c7630;  // OVERLAYFS_SUPER_MAGIC
-    const auto eSobreposicao = [](const Ficheiro& f) {
-        struct statfs sistema = {};
-        const int r = f.fd >= 0 ? fstatfs(f.fd, &sistema) : statfs(f.nome, &sistema);
-        return r == 0 && static_cast<long>(sistema.f_type) == sobreposicao;
-    };
-    const struct stat& da = a.dados;
-    const struct stat& db = b.dados;
-    return S_ISREG(da.st_mode) && S_ISREG(db.st_mode) && da.st_dev != db.st_dev &&
-           da.st_size == db.st_size && mesmoInstante(da.st_mtim, db.st_mtim) &&
-           mesmoInstante(da.st_ctim, db.st_ctim) && (eSobreposicao(a) || eSobreposicao(b));
+// an overlay or a FUSE filesystem and through another name. Such a filesystem shows the file
+// under a device of its own, with an inode number that need not be the file's and a change
+// time of its own once it copies the file up, but with the file's size and bytes, and an
+// overlay with its modification time too; a FUSE filesystem that caches writes keeps a
+// modification time of its own. So two files on two devices, one of them on such a
+// filesystem, that agree in size and in their first amostra bytes, and through an overlay in
+// their modification time to the nanosecond, are taken for one; so are they when those bytes
+// cannot be read. Files written one after the other often share a modification time, as the
+// clock that stamps it is coarse; their bytes tell them apart. statfs and the reads come only
+// when the sizes agree.
+inline bool espelhados(const Ficheiro& a, const Ficheiro& b) {
+    if (!S_ISREG(a.dados.st_mode) || !S_ISREG(b.dados.st_mode) ||
+        a.dados.st_dev == b.dados.st_dev) {
+        return false;
+    }
+    const struct stat da = agora(a);
+    const struct stat db = agora(b);
+    if (da.st_size != db.st_size) {
+        return false;
+    }
+    const Espelho ea = espelhoDe(a);
+    const Espelho eb = espelhoDe(b);
+    if ((ea == Espelho::nenhum && eb == Espelho::nenhum) ||
+        (ea != Espelho::fuse && eb != Espelho::fuse && !mesmoInstante(da.st_mtim, db.st_mtim))) {
+        return false;
+    }
+    Amostra deA;
+    Amostra deB;
+    const ssize_t lidos = lerAmostra(a, deA);
+    return lidos < 0 || lidos != lerAmostra(b, deB) ||
+           std::memcmp(deA, deB, static_cast<std::size_t>(lidos)) == 0;
 }
 
 // Whether the run holds the pipe or FIFO f on a descriptor of its own with the access ponta
 // (O_WRONLY, O_RDONLY) or both: as the input, one it writes into would never end; as the
 // output, one it reads would take the bytes back into the run, which reads none of them. The
-// descriptors are those /proc lists, or without /proc every number below the run's limit.
+// descriptors are those /proc lists, or without /proc every number below the run's limit (one
+// inherited above it stays out of sight). When /proc is there but no descriptor is left to
+// look through it with, it cannot be told, and so it may be.
 inline bool temOutraPonta(const struct stat& f, int ponta) {
     if (!S_ISFIFO(f.st_mode)) {
         return false;
@@ -140,6 +217,9 @@ inline bool temOutraPonta(const struct stat& f, int ponta) {
     };
     DIR* pasta = opendir("/proc/self/fd");
     if (pasta == nullptr) {
+        if (errno != ENOENT) {
+            return true;
+        }
         const long limite = sysconf(_SC_OPEN_MAX);
         for (long fd = 0; fd < limite; ++fd) {
             if (segura(static_cast<int>(fd))) {
@@ -207,27 +287,43 @@ inline bool temNome(const struct stat& ecra) {
     return eFifo;
 }
 
-// Whether standard output may be the file f, open or not: it is that file, or standard output,
-// or a name that may reach it, cannot be examined to tell. A message there would land among
-// the data or in the input, so the exit status alone tells.
-inline bool podeSerOEcra(const Ficheiro& f) {
+// Standard output as the message checks see it; st_mode 0 when it cannot be examined.
+inline Ficheiro oQueEOEcra() {
     Ficheiro ecra = {nullptr, STDOUT_FILENO, {}};
     if (fstat(STDOUT_FILENO, &ecra.dados) != 0) {
+        ecra.dados = {};
+    }
+    return ecra;
+}
+
+// Whether standard output, ecra, may be the file f, open or not: it is that file, by its
+// device and inode or as espelhados tells it from what the two hold now, or standard output,
+// or a name that may reach it, cannot be examined to tell. A socket named as f may be
+// standard output's other end, which no stat tells. A message there would land among the
+// data or in the input, so the exit status alone tells.
+inline bool podeSerOEcra(const Ficheiro& ecra, const Ficheiro& f) {
+    if (ecra.dados.st_mode == 0) {
         return true;
     }
-    Ficheiro visto = f;
-    if (visto.dados.st_mode == 0 && stat(f.nome, &visto.dados) != 0) {
-        // A name that reaches no file is not standard output; any other failure may hide it.
-        return errno != ENOENT && errno != ENOTDIR && temNome(ecra.dados);
+    Ficheiro agora = f;
+    if ((f.fd >= 0 ? fstat(f.fd, &agora.dados) : stat(f.nome, &agora.dados)) != 0) {
+        if (f.dados.st_mode == 0) {
+            // A name that reaches no file is not standard output; any other failure may hide it.
+            return errno != ENOENT && errno != ENOTDIR && temNome(ecra.dados);
+        }
+        agora.dados = f.dados;
     }
-    return oMesmoFicheiro(ecra.dados, visto.dados) || sobrepostos(ecra, visto);
+    return (S_ISSOCK(ecra.dados.st_mode) && S_ISSOCK(agora.dados.st_mode)) ||
+           oMesmoFicheiro(ecra.dados, f.dados) || oMesmoFicheiro(ecra.dados, agora.dados) ||
+           espelhados(ecra, agora);
 }
 
 // The usage text, unless standard output may be a file that one of the arguments names.
 inline int usar(const Textos& textos, int argc, char* argv[]) {
     const int estado = static_cast<int>(Falha::uso);
+    const Ficheiro ecra = oQueEOEcra();
     for (int i = 1; i < argc; ++i) {
-        if (podeSerOEcra({argv[i], -1, {}})) {
+        if (podeSerOEcra(ecra, {argv[i], -1, {}})) {
             return estado;
         }
     }
@@ -240,7 +336,8 @@ inline int usar(const Textos& textos, int argc, char* argv[]) {
 // run's two files, open or not; its status.
 inline int avisar(const Textos& textos, Falha falha, const char* nome, const Ficheiros& ficheiros) {
     const int estado = static_cast<int>(falha);
-    if (podeSerOEcra(ficheiros.entrada) || podeSerOEcra(ficheiros.saida)) {
+    const Ficheiro ecra = oQueEOEcra();
+    if (podeSerOEcra(ecra, ficheiros.entrada) || podeSerOEcra(ecra, ficheiros.saida)) {
         return estado;
     }
     calarSigpipe();
@@ -291,9 +388,11 @@ inline std::FILE* desistir(Ficheiro& ficheiro) {
 // nullptr when it cannot be opened, is the input, or is a pipe that the run itself reads.
 inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
     Ficheiro& saida = ficheiros.saida;
-    // A layer's file opened through the overlay for writing is first copied up into a file of
-    // its own, so its name is looked at before it opens too.
-    if (sobrepostos(ficheiros.entrada, {saida.nome, -1, oQueE(saida.nome)})) {
+    // A file opened for writing through an overlay or a FUSE filesystem may first be copied
+    // up into a file of its own, so its name is looked at before it opens. An empty input has
+    // nothing to lose.
+    if (ficheiros.entrada.dados.st_size > 0 &&
+        espelhados(ficheiros.entrada, {saida.nome, -1, oQueE(saida.nome)})) {
         return nullptr;
     }
     saida.fd = acimaDosPadroes(open(saida.nome, O_WRONLY | O_CREAT, 0666));

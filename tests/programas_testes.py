@@ -4,11 +4,13 @@
 
 The programs are those of VELARIM and REVELIM; FALHAS is the library preloaded into them to make
 one call fail; EMULADOR, when set, the emulator that starts programs built for another
-architecture, which takes the name to give the program after -0, as qemu-user does; CHATTR the
-chattr program; SANITIZADO TRUE when the programs run under a sanitizer.
+architecture, which takes the name to give the program after -0, as qemu-user does; CHATTR,
+BINDFS and FUSE_OVERLAYFS those programs, which root's tests use; SANITIZADO TRUE when the
+programs run under a sanitizer.
 python3 programas_testes.py [Velarim.testX ...] runs them; --lista names each test.
 """
 import ctypes
+import fcntl
 import os
 import random
 import resource
@@ -27,8 +29,9 @@ import unittest
 from pathlib import Path
 from typing import NamedTuple
 
-VELARIM, REVELIM, FALHAS, CHATTR = (os.environ.get(v, "") for v in
-                                    ("VELARIM", "REVELIM", "FALHAS", "CHATTR"))
+VELARIM, REVELIM, FALHAS, CHATTR, BINDFS, FUSE_OVERLAYFS = (
+    os.environ.get(v, "") for v in ("VELARIM", "REVELIM", "FALHAS", "CHATTR", "BINDFS",
+                                    "FUSE_OVERLAYFS"))
 EMULADOR = shlex.split(os.environ.get("EMULADOR", ""))
 SANITIZADO = os.environ.get("SANITIZADO") == "TRUE"
 LIBC = ctypes.CDLL(None, use_errno=True)
@@ -114,9 +117,11 @@ def tubo_com(texto):
 
 
 def marcar(caminho, marca):
-    """chattr, as root, on most Linux filesystems, tmpfs among them: True when it was done."""
+    """chattr, as root, on most Linux filesystems, tmpfs among them: True when it was done.
+    Without chattr the test is left out, and the configure's test naming e2fsprogs fails."""
     if not CHATTR:
-        raise AssertionError("chattr is missing: apt-get install --no-install-recommends e2fsprogs")
+        raise unittest.SkipTest("chattr is missing: apt-get install --no-install-recommends "
+                                "e2fsprogs")
     return subprocess.run([CHATTR, marca, caminho], check=False).returncode == 0
 
 
@@ -199,7 +204,8 @@ class Pasta(unittest.TestCase):
 
     def pontas(self, tipo, nome="fifo"):
         """The test's end and the run's end of a standard stream of kind tipo; the test's never
-        waits on reading. "tubo" a pipe, read by the test; "tomada" a socket; "terminal" a
+        waits on reading. "tubo" a pipe, read by the test; "tomada" a socket; "escuta" one
+        connected to a socket that listens at nome, the test's end the one it accepted; "terminal" a
         pseudo-terminal that neither echoes nor translates line ends; "fifo" the FIFO nome,
         made if need be and read by the test before the run opens it, so that no open waits;
         "fifo<>" that FIFO open both ways on one descriptor, as a shell's <> opens it."""
@@ -211,6 +217,13 @@ class Pasta(unittest.TestCase):
         elif tipo == "tomada":
             nosso, dele = socket.socketpair()
             nossa, dela = nosso.detach(), dele.detach()
+        elif tipo == "escuta":
+            with socket.socket(socket.AF_UNIX) as escuta:
+                escuta.bind(str(self.pasta / nome))
+                escuta.listen()
+                dele = socket.socket(socket.AF_UNIX)
+                dele.connect(str(self.pasta / nome))
+                nossa, dela = escuta.accept()[0].detach(), dele.detach()
         elif tipo == "terminal":
             try:
                 nossa, dela = os.openpty()
@@ -318,6 +331,16 @@ class UmPrograma:
                 self.esperar(self.corre("e", "3", nome), 3, aviso(self.p.criar, nome))
         self.assertEqual(self.ler("e"), b"abc")
         self.assertEqual(list((self.pasta / "pasta").iterdir()), [])
+        # An empty file that cannot be opened for writing: append-only, or to a user who is not
+        # root, read-only.
+        self.escrever("vazio", b"")
+        if RAIZ:
+            self.assertTrue(marcar(self.pasta / "vazio", "+a"))
+            self.addCleanup(marcar, self.pasta / "vazio", "-a")
+        else:
+            (self.pasta / "vazio").chmod(0o400)
+        self.esperar(self.corre("e", "3", "vazio"), 3, aviso(self.p.criar, "vazio"))
+        self.assertEqual(self.ler("vazio"), b"")
 
     def testOMesmoFicheiroDuasVezesNaoSeApaga(self):
         self.escrever("e", b"abc")
@@ -412,7 +435,8 @@ class UmPrograma:
     # named so), a pipe as standard input named /dev/stdin or as another descriptor, a FIFO
     # that another process writes into. The run started with standard input, output or error
     # closed, whose numbers its files then take none of, or with every descriptor up to 300
-    # taken, whatever the test's own process holds, so that its own land past 255.
+    # taken, whatever the test's own process holds, so that its own land past 255, or both; with
+    # a limit of 5 descriptors, which leaves it just enough; without /proc.
     def testCadaEntradaLeSeAteAoFim(self):
         texto = b"Era uma vez, em 1984, um ficheiro.\n"
         self.escrever("e", texto)
@@ -427,8 +451,11 @@ class UmPrograma:
         self.addCleanup(os.close, nulo)
         for entrada, saida in (("e", "s"), ("imovel", "s"), ("-", "s"), ("e", "-"),
                                ("/dev/stdin", "s"), ("tubo", "s"), ("fifo", "s")):
-            for inicio in ("aberto", 0, 1, 2, "cheio"):
-                if entrada == "/dev/stdin" and inicio == 0:
+            for inicio in ("aberto", 0, 1, 2, "cheio", "0 e cheio", "limite 5", "sem /proc"):
+                if ((entrada == "/dev/stdin" and inicio in (0, "0 e cheio")) or
+                        (inicio == "limite 5" and (EMULADOR or entrada == "tubo")) or
+                        (inicio == "sem /proc" and (
+                            not RAIZ or SANITIZADO or entrada in ("/dev/stdin", "tubo")))):
                     continue
                 with self.subTest(entrada=entrada, saida=saida, inicio=inicio):
                     self.escrever("-", texto)
@@ -439,16 +466,19 @@ class UmPrograma:
                         nome, fds = f"/dev/fd/{tubo}", (tubo,)
                     if entrada == "fifo":
                         self.ao_lado('printf %s "$0" > fifo', texto)
-                    if inicio == "cheio":
+                    if inicio in ("cheio", "0 e cheio"):
                         fds = range(3, 300)
                         for n in fds:
                             try:
                                 os.fstat(n)
                             except OSError:
                                 tomados.append(os.dup2(nulo, n))
-                    r = self.corre(nome, "3", saida, fds=fds,
-                                   stdin=tubo if entrada == "/dev/stdin" else subprocess.DEVNULL,
-                                   antes=lambda: inicio in (0, 1, 2) and os.close(inicio))
+                    antes = {0: lambda: os.close(0), 1: lambda: os.close(1),
+                             2: lambda: os.close(2), "0 e cheio": lambda: os.close(0),
+                             "limite 5": limitar(resource.RLIMIT_NOFILE, 5),
+                             "sem /proc": sem_proc}.get(inicio)
+                    r = self.corre(nome, "3", saida, fds=fds, antes=antes,
+                                   stdin=tubo if entrada == "/dev/stdin" else subprocess.DEVNULL)
                     for fd in tomados + ([tubo] if tubo else []):
                         os.close(fd)
                     self.esperar(r, 0)
@@ -557,6 +587,8 @@ class UmPrograma:
             (["/dev/stdout", "3", "s"], "tomada", None, None, 0, 2, t, a, b""),
             (["/dev/stdin", "3", "/dev/stdout"], "tomada", None, entrada_no_ecra, 0, 3, t, a, b""),
             (["nao-existe", "3", "s"], "tomada", None, None, 0, 2, t, a, self.p.abrir + sem_e),
+            # A socket named as the input, its listener standard output's other end.
+            (["escuta", "3", "s"], "escuta", None, None, 0, 2, t, a, b""),
             # Standard output that is neither file.
             (["nao-existe", "3", "s"], "outro", acrescentar, None, 0, 2, t, a, self.p.abrir + sem_e),
             (["e", "3", "e"], "outro", acrescentar, None, 0, 3, t, a, self.p.criar + b"e\n"),
@@ -567,7 +599,8 @@ class UmPrograma:
                 self.escrever("e", t)
                 self.escrever("s", a)
                 self.escrever("outro", b"")
-                leitura, fd = self.pontas(ecra) if ecra in ("fifo", "tomada") else (None, None)
+                leitura, fd = (self.pontas(ecra, ecra) if ecra in ("fifo", "tomada", "escuta")
+                               else (None, None))
                 if condicao == entrada_ilegivel:
                     (self.pasta / "e").chmod(0o200)
                 if condicao == saida_fechada and RAIZ:
@@ -728,6 +761,19 @@ class UmPrograma:
                     self.assertEqual(r.estado, estado)
         self.assertEqual(self.ler("e"), b"abc")
         self.assertFalse((self.pasta / "s").exists())
+        # With 5 descriptors, a refused input's given up leaves the probe its pipe (an emulator
+        # holds some of its own).
+        if not EMULADOR:
+            (self.pasta / "pasta").mkdir()
+            leitura, escrita = self.pontas("tubo")
+            priv.chmod(0)
+            r = self.corre("pasta", "3", "priv/s.txt", stdout=escrita, antes=lambda: [
+                sem_poder_sobre_modos(), limitar(resource.RLIMIT_NOFILE, 5)()])
+            priv.chmod(0o700)
+            os.close(escrita)
+            self.esperar(Resultado(r.estado, ler_o_que_ha(leitura), 0, 0), 2,
+                         self.p.abrir + b"pasta\n")
+            os.close(leitura)
 
     # With all three closed, the run's files stand on other numbers, and those stay closed to
     # it: seen in /proc while the run waits for its input.
@@ -779,12 +825,14 @@ class UmPrograma:
     def testNenhumaCorridaEsperaPorSi(self):
         self.escrever("grande", GRANDE * 4)
         # The arguments; which descriptor of the run holds the other end; the kind of stream,
-        # whose write end that is, or its read end ("tubo<"); the status. Standard input named
+        # whose write end that is, or its read end ("tubo<", blocking as a shell's is with
+        # "tubo<|"); the status. Standard input named
         # with its write end as standard output is one pipe.
         for argumentos, n, ponta, estado in (
                 (["/dev/stdout", "3", "s"], 1, "tubo", 2), (["fifo", "3", "s"], 1, "fifo", 2),
                 (["/dev/stdin", "3", "s"], 1, "tubo", 2),
                 (["grande", "3", "/dev/stdin"], 0, "tubo<", 3),
+                (["grande", "3", "/dev/stdin"], 0, "tubo<|", 3),
                 (["fifo", "3", "s"], 0, "fifo<>", 2), (["/dev/stdin", "3", "s"], 0, "fifo<>", 2),
                 (["fifo", "3", "s"], 2, "fifo<>", 2), (["/dev/stderr", "3", "s"], 2, "tubo", 2),
                 (["/dev/fd/5", "3", "s"], 5, "tubo", 2),
@@ -797,12 +845,14 @@ class UmPrograma:
           # sanitizer's runtime cannot start there.
           for proc in (True,) if "/dev/" in " ".join(argumentos) or SANITIZADO else (True, False):
             with self.subTest(argumentos=argumentos, n=n, ponta=ponta, proc=proc):
-                leitura, escrita = self.pontas("tubo" if ponta == "tubo<" else ponta)
-                dele = leitura if ponta == "tubo<" else escrita
+                leitura, escrita = self.pontas("tubo" if ponta.startswith("tubo<") else ponta)
+                dele = leitura if ponta.startswith("tubo<") else escrita
+                os.set_blocking(leitura, ponta != "tubo<|")
                 um_tubo = argumentos[0] == "/dev/stdin" and n == 1
                 r = self.corre(*argumentos, fds=(5,) if n == 5 else (), espera=10,
                                stdin=leitura if um_tubo else subprocess.DEVNULL,
                                antes=lambda: [os.dup2(dele, n), proc or sem_proc()])
+                os.set_blocking(leitura, False)
                 if r.estado == SEM_MONTAGEM:
                     self.skipTest("no mount namespace of its own here (as root, it can be had)")
                 nome = argumentos[0] if estado == 2 else argumentos[2]
@@ -813,6 +863,25 @@ class UmPrograma:
                 self.assertEqual(ler_o_que_ha(leitura), b"", "the pipe got bytes")
                 os.close(leitura)
                 self.assertFalse((self.pasta / "s").exists())
+        # The other end inherited above a limit on descriptors that a shell's ulimit -n lowered:
+        # /proc shows it all the same, and where no descriptor is left to look through /proc
+        # with, the FIFO is refused as it may be held.
+        for argumentos, n, limite in ((a, n, limite) for a in (["fifo", "3", "s"], ["grande", "3", "fifo"])
+                                      for n, limite in ((9, 4), (9, 5), (9, 6), (10, 6), (20, 6))):
+            with self.subTest(argumentos=argumentos, n=n, limite=limite):
+                fifo, _ = self.pontas("fifo<>")
+                alto = fcntl.fcntl(fifo, fcntl.F_DUPFD, n)  # n, or above where n is taken
+                r = self.corre(*argumentos, fds=(alto,), espera=10,
+                               antes=limitar(resource.RLIMIT_NOFILE, limite))
+                os.close(alto)
+                # Under an emulator, which holds descriptors of its own, the input may be the
+                # one that finds none.
+                nome, falha = (argumentos[0], self.p.abrir) if r.estado == 2 else (argumentos[2], self.p.criar)
+                self.esperar(r, 2 if argumentos[0] == "fifo" or EMULADOR and r.estado == 2 else 3,
+                             aviso(falha, nome))
+                self.assertEqual(ler_o_que_ha(fifo), b"", "the FIFO got bytes")
+                os.close(fifo)
+                self.assertFalse((self.pasta / "s").exists())
         # A regular file stays a file both ways: standard input's, named, is the output.
         self.escrever("e", b"abc")
         self.escrever("f", b"antigo")
@@ -820,89 +889,137 @@ class UmPrograma:
             self.esperar(self.corre("e", "3", "/dev/stdin", stdin=f), 0)
         self.assertEqual(self.ler("f"), self.cifrado(b"abc"))
 
-    def sobreposicao(self):
-        """A tmpfs at ov, in a mount namespace of the test's own, as root, holding an overlay
-        at ov/junto of the layers ov/baixo and ov/cima, and a second tmpfs at ov/outro."""
+    def espelhos(self, fuse=False):
+        """A tmpfs at ov, in a mount namespace of the test's own, as root, holding an overlay at
+        ov/junto of the layers ov/baixo and ov/cima, one with metacopy=on at ov/meta of ov/mbaixo
+        and ov/mcima, and a second tmpfs at ov/outro. With fuse, a bindfs mirror of ov/outro at
+        ov/espelho and a fuse-overlayfs at ov/fjunto of ov/fbaixo and ov/fcima too."""
         ov = self.pasta / "ov"
         ov.mkdir()
-        camadas = f"lowerdir={ov}/baixo,upperdir={ov}/cima,workdir={ov}/obra".encode()
         if (not RAIZ or not montagens_suas(ov) or
                 LIBC.mount(b"tmpfs", bytes(ov), b"tmpfs", 0, None) != 0):
             self.skipTest("no mount namespace of its own here (as root, outside a chroot of a "
                           "folder that is no mount point, it can be had)")
         self.addCleanup(LIBC.umount2, bytes(ov), 2)  # MNT_DETACH, with all below it
-        for pasta in ("baixo", "cima", "obra", "junto", "outro", "solto"):
+        for pasta in ("baixo", "cima", "obra", "junto", "mbaixo", "mcima", "mobra", "meta",
+                      "outro", "solto", "espelho", "fbaixo", "fcima", "fobra", "fjunto"):
             (ov / pasta).mkdir()
-        if (LIBC.mount(b"overlay", bytes(ov / "junto"), b"overlay", 0, camadas) != 0 or
-                LIBC.mount(b"tmpfs", bytes(ov / "outro"), b"tmpfs", 0, None) != 0):
-            self.skipTest(f"no overlay can be mounted here: {os.strerror(ctypes.get_errno())}")
+        for junto, camadas in (("junto", "baixo,upperdir={0}/cima,workdir={0}/obra"),
+                               ("meta", "mbaixo,upperdir={0}/mcima,workdir={0}/mobra,metacopy=on")):
+            opcoes = ("lowerdir={0}/" + camadas).format(ov).encode()
+            if LIBC.mount(b"overlay", bytes(ov / junto), b"overlay", 0, opcoes) != 0:
+                self.skipTest(f"no overlay can be mounted here: {os.strerror(ctypes.get_errno())}")
+        if LIBC.mount(b"tmpfs", bytes(ov / "outro"), b"tmpfs", 0, None) != 0:
+            self.skipTest(f"no tmpfs can be mounted here: {os.strerror(ctypes.get_errno())}")
+        if not fuse:
+            return
+        (ov / "fbaixo/g").write_bytes(b"abc")  # before the mount, which reads the layer once
+        for programa, argumentos, ponto in (
+                (BINDFS, [ov / "outro"], "espelho"),
+                (FUSE_OVERLAYFS, ["-o", f"lowerdir={ov}/fbaixo,upperdir={ov}/fcima,"
+                                  f"workdir={ov}/fobra"], "fjunto")):
+            if not programa:
+                self.skipTest("bindfs or fuse-overlayfs is missing: apt-get install "
+                              "--no-install-recommends bindfs fuse-overlayfs")
+            if subprocess.run([programa, *argumentos, ov / ponto], check=False).returncode != 0:
+                self.skipTest(f"{programa} mounts nothing here (no /dev/fuse?)")
+            self.addCleanup(LIBC.umount2, bytes(ov / ponto), 0)  # which ends its daemon
 
-    # One file seen through an overlay mount and through one of its layers: the overlay shows
-    # it under a device of its own, with the lower file's inode number even once it is copied
-    # up. As both files it is refused both ways, before its copy-up and after, and after it
-    # changed, and stays whole; the lower copy, once the file is copied up, is another file.
+    def um_so(self, a, b, conteudo, escreve=False):
+        """a and b name one file, which holds conteudo. As the run's two files, either way
+        round, it is refused with nothing emptied. As standard output, appended to through one
+        name while the run names the other, it gets no message by any road a run fails on. With
+        escreve, the roads that open the file for writing too (which copy a layer's file up):
+        an output that cannot be made ready, and last a read failure, which leaves it empty."""
+        self.escrever("e", b"abc")
+        estradas = [([b, "3"], 1, None), (["nao-existe", "3", b], 2, None),
+                    ([b, "3", "nao/existe"], 3, None), ([b, "3", "/dev/full"], 5, None)]
+        if escreve:
+            estradas += [(["e", "3", b], 3, "fdopen"), (["/proc/self/mem", "3", b], 4, None)]
+        for entrada, saida in ((a, b), (b, a)):
+            with self.subTest(entrada=entrada, saida=saida, conteudo=conteudo):
+                self.esperar(self.corre(entrada, "3", saida), 3, aviso(self.p.criar, saida))
+                self.assertEqual((self.ler(a), self.ler(b)), (conteudo, conteudo))
+        for argumentos, estado, falha in estradas:
+            with self.subTest(argumentos=argumentos, ecra=a, falha=falha):
+                fd = os.open(self.pasta / a, os.O_WRONLY | os.O_APPEND)
+                r = self.corre(*argumentos, stdout=fd, falha=falha)
+                os.close(fd)
+                self.assertEqual(r.estado, estado)
+                self.assertEqual(self.ler(a), b"" if estado == 4 else conteudo)
+
+    def parecidos(self, a, b, vezes=40):
+        """Files in the folders a and b of one size and modification time, stamped one right
+        after the other (so that their change times mostly agree too), but holding other bytes:
+        two files, every time, either way round."""
+        for i in range(vezes):
+            for x, y in ((a, b), (b, a)):
+                ex, ey = f"{x}/e{i}", f"{y}/s{i}"
+                self.escrever(ex, b"hello world %02d\n" % i)
+                self.escrever(ey, b"HELLO-WORLD %02d\n" % i)
+                for nome in (ex, ey):
+                    os.utime(self.pasta / nome, ns=(10**18 + i, 10**18 + i))
+                with self.subTest(entrada=ex, saida=ey):
+                    self.esperar(self.corre(ex, "3", ey), 0)
+                    self.assertEqual(self.ler(ey), self.cifrado(b"hello world %02d\n" % i))
+
+    # One file seen through an overlay mount and through one of its layers: the overlay shows it
+    # under a device of its own, with the lower file's inode number even once it is copied up,
+    # and with metacopy=on a change of its mode copies up its metadata alone. As both files it
+    # is refused both ways, before its copy-up and after, and after it changed, and stays whole;
+    # the lower copy, once the file is copied up, is another file.
     def testUmFicheiroSobrepostoEUmSo(self):
         if any("s390x" in palavra for palavra in EMULADOR):
             self.skipTest("qemu's s390x fstat gives no nanoseconds, which stat by name gives")
-        self.sobreposicao()
+        self.espelhos()
         self.escrever("ov/baixo/f", b"abc")
         self.escrever("ov/cima/g", b"abc")
-
-        def um_so(camada, junto, conteudo):
-            for entrada, saida in ((camada, junto), (junto, camada)):
-                with self.subTest(entrada=entrada, saida=saida, conteudo=conteudo):
-                    self.esperar(self.corre("ov/" + entrada, "3", "ov/" + saida), 3,
-                                 aviso(self.p.criar, "ov/" + saida))
-                    self.assertEqual((self.ler("ov/" + camada), self.ler("ov/" + junto)),
-                                     (conteudo, conteudo))
-
-        um_so("baixo/f", "junto/f", b"abc")
-        um_so("cima/g", "junto/g", b"abc")
-        # Standard output one of the run's files through the other name: no message there.
-        for entrada, saida, ecra, estado in (
-                ("junto/g", "nao/existe", "cima/g", 3), ("nao-existe", "junto/g", "cima/g", 2),
-                ("junto/f", "nao/existe", "baixo/f", 3),
-                ("nao-existe", "junto/f", "baixo/f", 2)):
-            with self.subTest(entrada=entrada, saida=saida, ecra=ecra):
-                fd = os.open(self.pasta / "ov" / ecra, os.O_WRONLY | os.O_APPEND)
-                r = self.corre("ov/" + entrada, "3", "ov/" + saida, stdout=fd)
-                os.close(fd)
-                self.assertEqual(r.estado, estado)
-                self.assertEqual(self.ler("ov/" + ecra), b"abc")
+        self.escrever("ov/mbaixo/f", b"abc")
+        self.um_so("ov/baixo/f", "ov/junto/f", b"abc")
+        self.um_so("ov/cima/g", "ov/junto/g", b"abc")
         (self.pasta / "ov/junto/f").chmod(0o600)  # the copy-up
-        um_so("cima/f", "junto/f", b"abc")
+        self.um_so("ov/cima/f", "ov/junto/f", b"abc")
         with open(self.pasta / "ov/junto/f", "ab") as f:
             f.write(b"d")
-        um_so("cima/f", "junto/f", b"abcd")
+        self.um_so("ov/cima/f", "ov/junto/f", b"abcd")
         self.esperar(self.corre("ov/baixo/f", "3", "ov/junto/f"), 0)
         self.assertEqual(self.ler("ov/junto/f"), self.cifrado(b"abc"))
         self.assertEqual(self.ler("ov/baixo/f"), b"abc")
+        time.sleep(0.05)  # so that the upper file's change time is not the lower's
+        (self.pasta / "ov/meta/f").chmod(0o600)
+        os.getxattr(self.pasta / "ov/mcima/f", "trusted.overlay.metacopy")  # its metadata alone
+        self.um_so("ov/mbaixo/f", "ov/meta/f", b"abc")
+        self.um_so("ov/cima/g", "ov/junto/g", b"abc", escreve=True)
 
-    # Files that merely look alike are two, and go through: apart by size, or by modification
-    # or change time alone, or alike in all but lying on one device, or on two that are no
-    # overlay. No user can set a change time: two files get the same when the kernel stamps
-    # them within one tick of its clock, which a few tries find.
+    # One file through FUSE: a bindfs mirror and the folder it mirrors; a fuse-overlayfs and its
+    # lower layer, and after its copy-up its upper layer. Refused either way round, and no
+    # message lands in it; look-alikes there are two files all the same.
+    def testUmFicheiroPorFuseEUmSo(self):
+        self.espelhos(fuse=True)
+        self.escrever("ov/outro/h", b"abc")
+        self.um_so("ov/outro/h", "ov/espelho/h", b"abc", escreve=True)
+        self.um_so("ov/fbaixo/g", "ov/fjunto/g", b"abc")
+        (self.pasta / "ov/fjunto/g").chmod(0o600)  # the copy-up
+        self.um_so("ov/fcima/g", "ov/fjunto/g", b"abc", escreve=True)
+        self.parecidos("ov/espelho", "ov/junto")
+        self.parecidos("ov/fjunto", "ov/outro")
+
+    # Files that merely look alike are two, and go through: with other bytes in one size and
+    # modification time, or apart by size or by modification time alone, or alike in all but
+    # lying on one device, or on two that are no overlay.
     def testParecidosSaoDois(self):
-        self.sobreposicao()
-        for a, b, tamanhos, mtimes, mesma_ctime in (
-                ("junto", "outro", (3, 4), (7, 7), True), ("junto", "outro", (3, 3), (7, 8), True),
-                ("junto", "outro", (3, 3), (7, 7 + 10**9), True),
-                ("junto", "outro", (3, 3), (7, 7), False), ("junto", "junto", (3, 3), (7, 7), True),
-                ("solto", "outro", (3, 3), (7, 7), True)):
-            with self.subTest(a=a, b=b, tamanhos=tamanhos, mtimes=mtimes, mesma_ctime=mesma_ctime):
-                for tentativa in range(100):
-                    ea, eb = f"ov/{a}/e{tentativa}", f"ov/{b}/s{tentativa}"
-                    self.escrever(ea, b"abcd"[:tamanhos[0]])
-                    self.escrever(eb, b"abcd"[:tamanhos[1]])
-                    os.utime(self.pasta / ea, ns=(mtimes[0], mtimes[0]))
-                    if not mesma_ctime:
-                        time.sleep(0.05)
-                    os.utime(self.pasta / eb, ns=(mtimes[1], mtimes[1]))
-                    ctimes = {(self.pasta / nome).stat().st_ctime_ns for nome in (ea, eb)}
-                    if (len(ctimes) == 1) == mesma_ctime:
-                        break
-                else:
-                    self.skipTest("no two files got one change time here")
+        self.espelhos()
+        self.parecidos("ov/junto", "ov/outro")
+        for a, b, tamanhos, mtimes in (
+                ("junto", "outro", (3, 4), (7, 7)), ("junto", "outro", (3, 3), (7, 8)),
+                ("junto", "outro", (3, 3), (7, 7 + 10**9)), ("junto", "junto", (3, 3), (7, 7)),
+                ("solto", "outro", (3, 3), (7, 7))):
+            with self.subTest(a=a, b=b, tamanhos=tamanhos, mtimes=mtimes):
+                ea, eb = f"ov/{a}/e", f"ov/{b}/s"
+                self.escrever(ea, b"abcd"[:tamanhos[0]])
+                self.escrever(eb, b"abcd"[:tamanhos[1]])
+                os.utime(self.pasta / ea, ns=(mtimes[0], mtimes[0]))
+                os.utime(self.pasta / eb, ns=(mtimes[1], mtimes[1]))
                 self.esperar(self.corre(ea, "3", eb), 0)
                 self.assertEqual(self.ler(eb), self.cifrado(b"abcd"[:tamanhos[0]]))
 
