@@ -104,9 +104,9 @@ inline bool mesmoInstante(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// What f is, with the size and modification time that its filesystem holds now: a FUSE
-// filesystem's kernel side may show older ones for a while after a change made through another
-// name, so they are asked for again. What was seen before, where they cannot be had.
+// What f is, with the size and modification time that its FUSE filesystem holds now: the
+// kernel's side may show older ones for a while after a change made through another name, so
+// they are asked for again. What was seen before, where they cannot be had.
 inline struct stat agora(const Ficheiro& f) {
     struct stat dados = f.dados;
     struct statx visto = {};
@@ -126,10 +126,11 @@ inline struct stat agora(const Ficheiro& f) {
 // container's root, say) and FUSE (fuse-overlayfs, bindfs), by their statfs magic numbers.
 enum class Espelho : long { nenhum = 0, sobreposicao = 0x794c7630, fuse = 0x65735546 };
 
-// Which of them holds f, if any.
+// Which of them holds f, if any: asked by its name where it has one, so that a run of two
+// files binds statfs alone.
 inline Espelho espelhoDe(const Ficheiro& f) {
     struct statfs sistema = {};
-    if ((f.fd >= 0 ? fstatfs(f.fd, &sistema) : statfs(f.nome, &sistema)) != 0) {
+    if ((f.nome != nullptr ? statfs(f.nome, &sistema) : fstatfs(f.fd, &sistema)) != 0) {
         return Espelho::nenhum;
     }
     const auto tipo = static_cast<Espelho>(sistema.f_type);
@@ -174,22 +175,21 @@ inline ssize_t lerAmostra(const Ficheiro& f, Amostra& bytes) {
 // filesystem, that agree in size and in their first amostra bytes, and through an overlay in
 // their modification time to the nanosecond, are taken for one; so are they when those bytes
 // cannot be read. Files written one after the other often share a modification time, as the
-// clock that stamps it is coarse; their bytes tell them apart. statfs and the reads come only
-// when the sizes agree.
+// clock that stamps it is coarse; their bytes tell them apart.
 inline bool espelhados(const Ficheiro& a, const Ficheiro& b) {
     if (!S_ISREG(a.dados.st_mode) || !S_ISREG(b.dados.st_mode) ||
         a.dados.st_dev == b.dados.st_dev) {
         return false;
     }
-    const struct stat da = agora(a);
-    const struct stat db = agora(b);
-    if (da.st_size != db.st_size) {
-        return false;
-    }
     const Espelho ea = espelhoDe(a);
     const Espelho eb = espelhoDe(b);
-    if ((ea == Espelho::nenhum && eb == Espelho::nenhum) ||
-        (ea != Espelho::fuse && eb != Espelho::fuse && !mesmoInstante(da.st_mtim, db.st_mtim))) {
+    if (ea == Espelho::nenhum && eb == Espelho::nenhum) {
+        return false;
+    }
+    const bool fuse = ea == Espelho::fuse || eb == Espelho::fuse;
+    const struct stat da = fuse ? agora(a) : a.dados;
+    const struct stat db = fuse ? agora(b) : b.dados;
+    if (da.st_size != db.st_size || (!fuse && !mesmoInstante(da.st_mtim, db.st_mtim))) {
         return false;
     }
     Amostra deA;

@@ -997,7 +997,13 @@ class UmPrograma:
     def testUmFicheiroPorFuseEUmSo(self):
         self.espelhos(fuse=True)
         self.escrever("ov/outro/h", b"abc")
-        self.um_so("ov/outro/h", "ov/espelho/h", b"abc", escreve=True)
+        self.um_so("ov/outro/h", "ov/espelho/h", b"abc")
+        # Changed through the mirrored folder just after the mirror showed it: what the kernel
+        # keeps of the mirror's view is older.
+        (self.pasta / "ov/espelho/h").stat()
+        with open(self.pasta / "ov/outro/h", "ab") as f:
+            f.write(b"d")
+        self.um_so("ov/outro/h", "ov/espelho/h", b"abcd", escreve=True)
         self.um_so("ov/fbaixo/g", "ov/fjunto/g", b"abc")
         (self.pasta / "ov/fjunto/g").chmod(0o600)  # the copy-up
         self.um_so("ov/fcima/g", "ov/fjunto/g", b"abc", escreve=True)
