@@ -56,23 +56,19 @@ ferramentas() {
 }
 
 # garantirPara WHO [build-dep]: garantir the packages of scripts/ferramentas.txt that WHO
-# installs, and with build-dep what apt would install for debian/control's Build-Depends, as
-# its own plan for apt-get build-dep says: all in one go.
+# installs, and with build-dep debian/control's Build-Depends too, as apt reads them: all in one
+# go.
 garantirPara() {
-    local pacotes plano nome="the $1 tools of scripts/ferramentas.txt"
+    local pacotes nome="the $1 tools of scripts/ferramentas.txt"
     mapfile -t pacotes < <(ferramentas "$1")
-    if [ "${2:-}" = build-dep ] && command -v apt-get >/dev/null; then
-        # Lists that name none of them yet are read anew, once, as root.
-        plano=$(planoDeConstrucao) ||
-            { [ "$(id -u)" -eq 0 ] && atualizar && plano=$(planoDeConstrucao); } ||
-            { echo "apt cannot satisfy debian/control's Build-Depends:"; echo "$plano"; exit 1; }
-        mapfile -t -O "${#pacotes[@]}" pacotes < <(awk '$1 == "Inst" { print $2 }' <<< "$plano")
+    if [ "${2:-}" = build-dep ]; then
+        pacotes+=("$(awk '/^Build-Depends:/ { sub(/^Build-Depends:/, ""); campo = 1 }
+            campo && /^[^ ]/ && !/^Build-Depends:/ { exit }
+            campo { printf "%s", $0 }' "$topo/debian/control" | sed 's/^ *//')")
         nome="debian/control's Build-Depends and $nome"
     fi
     garantir "$nome" "${pacotes[@]}"
 }
-
-planoDeConstrucao() { LC_ALL=C apt-get -s build-dep "$topo" 2>&1; }
 
 # atualizar: apt's lists, read anew once a run.
 atualizar() {
@@ -82,9 +78,10 @@ atualizar() {
     fi
 }
 
-# garantir WHAT PACKAGE...: the packages named that are missing, installed by apt as root, once
-# it has said what they are for (WHAT) and what they take. Where nothing is missing, apt is only
-# asked, and changes nothing. Not root, it prints the line that would install them, and stops;
+# garantir WHAT PACKAGE...: the packages named (or dependencies, as Build-Depends writes them)
+# that are missing, installed by apt as root, once it has said what they are for (WHAT) and
+# what they take. Where nothing is missing, apt is only asked, and changes nothing. Not root, it
+# says the same and prints the one line that installs them, for root or sudo to run, and stops;
 # that line ends with the command in tambemComoRaiz, where the caller has one more to run as root.
 garantir() {
     local nome=$1
@@ -99,18 +96,29 @@ garantir() {
         grep -q '^0 upgraded, 0 newly installed' <<< "$plano"; then
         return 0
     fi
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "missing Debian packages; install them as root with:"
-        echo "apt-get update && apt-get satisfy -y --no-install-recommends $*${tambemComoRaiz:+ && $tambemComoRaiz}"
-        exit 1
+    # Not root, apt says what it would do without the lock, which only root may take.
+    local raiz=1 sem=(-o Debug::NoLocking=1)
+    if [ "$(id -u)" -eq 0 ]; then
+        atualizar
+        sem=()
+    else
+        raiz=
     fi
-    atualizar
-    plano=$(LC_ALL=C apt-get satisfy --assume-no --no-install-recommends "$@" 2>&1 || true)
+    plano=$(LC_ALL=C apt-get satisfy --assume-no --no-install-recommends "${sem[@]}" "$@" 2>&1 ||
+        true)
     mkdir -p "$registos"
     printf '%s\n' "$plano" > "$registos/plano.log"
     echo "to install for $nome:"
     echo "  $(grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' <<< "$plano")" \
         "$(grep -E '^After this operation' <<< "$plano") (apt; the list: $registos/plano.log)"
+    if [ -z "$raiz" ]; then
+        echo "not root: run this as root, or with sudo in front, then this command again:"
+        printf "sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get satisfy -y"
+        printf ' --no-install-recommends'
+        printf ' "%s"' "$@"
+        echo "${tambemComoRaiz:+ && $tambemComoRaiz}'"
+        exit 1
+    fi
     passo apt-get-install env DEBIAN_FRONTEND=noninteractive apt-get satisfy -y \
         --no-install-recommends "$@"
 }

@@ -709,20 +709,6 @@ class UmPrograma:
         os.close(terminal)
         os.close(mestre)
 
-    # Past 2 GiB, where a 32-bit file offset ends: a sparse input, and the output read from a
-    # FIFO and compared byte for byte with what it should be, so that no real disk is used.
-    def testFicheiroAlemDos2GiB(self):
-        tamanho, fim = (1 << 31) + 5, b"abxyz"
-        with open(self.pasta / "grande", "wb") as f:
-            f.seek(tamanho - len(fim))
-            f.write(fim)
-        os.mkfifo(self.pasta / "tubo", 0o600)
-        comparador = self.ao_lado('{ head -c "$0" /dev/zero; printf %s "$1"; } | cmp tubo -',
-                                  str(tamanho - len(fim)), self.cifrado(fim))
-        r = self.corre("grande", "3", "tubo", espera=None)
-        self.esperar(r, 0)
-        self.assertEqual(comparador.wait(60), 0)
-
     # Standard output opened in a folder that the run cannot search, as a shell of another user
     # opens it: whether it is one of the files named cannot be told, so nothing is written into
     # it, a regular file or a named FIFO, and the status alone tells; nor into an unnamed pipe
@@ -1032,6 +1018,21 @@ class UmPrograma:
 
 class Velarim(UmPrograma, Pasta):
     p = VELARIM_P
+
+    # Past 2 GiB, where a 32-bit file offset ends, which the build decides for both programs
+    # alike: a sparse input, and the output read from a FIFO and compared byte for byte with
+    # what it should be, so that no real disk is used.
+    def testFicheiroAlemDos2GiB(self):
+        tamanho, fim = (1 << 31) + 5, b"abxyz"
+        with open(self.pasta / "grande", "wb") as f:
+            f.seek(tamanho - len(fim))
+            f.write(fim)
+        os.mkfifo(self.pasta / "tubo", 0o600)
+        comparador = self.ao_lado('{ head -c "$0" /dev/zero; printf %s "$1"; } | cmp tubo -',
+                                  str(tamanho - len(fim)), self.cifrado(fim))
+        r = self.corre("grande", "3", "tubo", espera=None)
+        self.esperar(r, 0)
+        self.assertEqual(comparador.wait(60), 0)
 
 
 class Revelim(UmPrograma, Pasta):

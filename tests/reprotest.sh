@@ -15,11 +15,12 @@ bash "$aqui/../scripts/arvore.sh" "$aqui/.." copia "$pasta/trocalhas"
 # and host names need a namespace of their own, the order of files needs FUSE, and the locale
 # reprotest varies to (et_EE.UTF-8) must be there: each is varied where it can be, and said
 # where it cannot. reprotest makes the namespace inside a user namespace of its own, which a
-# chroot cannot have; through sudo, root's plain one serves.
+# chroot cannot have; through sudo, root's plain one serves, as reprotest calls sudo (with
+# -h localhost, which Debian 12's sudo refuses).
 variacoes=(--vary=-user_group)
 if unshare -r --uts true 2>/dev/null; then
   :
-elif sudo -n unshare --uts true 2>/dev/null; then
+elif sudo -n -h localhost unshare --uts true 2>/dev/null; then
   variacoes+=(--vary=domain_host.use_sudo=1)
 else
   echo "no UTS namespace here: the domain and host names are not varied"
@@ -33,8 +34,10 @@ if [ ! -c /dev/fuse ] || ! command -v disorderfs >/dev/null; then
   echo "no FUSE here: the order of files is not varied"
   variacoes+=(--vary=-fileordering)
 fi
+# A failure's cause is in reprotest's own lines, among the shell script it runs.
 (cd "$pasta" && reprotest "${variacoes[@]}" --store-dir "$pasta/feitos" trocalhas -- null) \
-  >"$pasta/reprotest.log" 2>&1 || { cat "$pasta/reprotest.log"; exit 1; }
+  >"$pasta/reprotest.log" 2>&1 ||
+  { grep -E '^[A-Za-z][A-Za-z0-9_.+-]*: |rror|failed' "$pasta/reprotest.log" | tail -n 15; exit 1; }
 grep -E '^No differences in' "$pasta/reprotest.log"
 feitos=$pasta/feitos/control
 
