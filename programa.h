@@ -117,14 +117,15 @@ inline struct stat agora(const Ficheiro& f) {
         (visto.stx_mask & campos) == campos) {
         dados.st_size = static_cast<off_t>(visto.stx_size);
         dados.st_mtim.tv_sec = static_cast<time_t>(visto.stx_mtime.tv_sec);
-        dados.st_mtim.tv_nsec = static_cast<decltype(dados.st_mtim.tv_nsec)>(visto.stx_mtime.tv_nsec);
+        dados.st_mtim.tv_nsec =
+            static_cast<decltype(dados.st_mtim.tv_nsec)>(visto.stx_mtime.tv_nsec);
     }
     return dados;
 }
 
 // The filesystems that show files of another under a device of their own: an overlay (a
 // container's root, say) and FUSE (fuse-overlayfs, bindfs), by their statfs magic numbers.
-enum class Espelho : long { nenhum = 0, sobreposicao = 0x794c7630, fuse = 0x65735546 };
+enum class Espelho : std::uint32_t { nenhum = 0, sobreposicao = 0x794c7630, fuse = 0x65735546 };
 
 // Which of them holds f, if any: asked by its name where it has one, so that a run of two
 // files binds statfs alone.
@@ -305,17 +306,17 @@ inline bool podeSerOEcra(const Ficheiro& ecra, const Ficheiro& f) {
     if (ecra.dados.st_mode == 0) {
         return true;
     }
-    Ficheiro agora = f;
-    if ((f.fd >= 0 ? fstat(f.fd, &agora.dados) : stat(f.nome, &agora.dados)) != 0) {
+    Ficheiro atual = f;
+    if ((f.fd >= 0 ? fstat(f.fd, &atual.dados) : stat(f.nome, &atual.dados)) != 0) {
         if (f.dados.st_mode == 0) {
             // A name that reaches no file is not standard output; any other failure may hide it.
             return errno != ENOENT && errno != ENOTDIR && temNome(ecra.dados);
         }
-        agora.dados = f.dados;
+        atual.dados = f.dados;
     }
-    return (S_ISSOCK(ecra.dados.st_mode) && S_ISSOCK(agora.dados.st_mode)) ||
-           oMesmoFicheiro(ecra.dados, f.dados) || oMesmoFicheiro(ecra.dados, agora.dados) ||
-           espelhados(ecra, agora);
+    return (S_ISSOCK(ecra.dados.st_mode) && S_ISSOCK(atual.dados.st_mode)) ||
+           oMesmoFicheiro(ecra.dados, f.dados) || oMesmoFicheiro(ecra.dados, atual.dados) ||
+           espelhados(ecra, atual);
 }
 
 // The usage text, unless standard output may be a file that one of the arguments names.
