@@ -937,7 +937,8 @@ class UmPrograma:
     def parecidos(self, a, b, vezes=40):
         """Files in the folders a and b of one size and modification time, stamped one right
         after the other (so that their change times mostly agree too), but holding other bytes:
-        two files, every time, either way round."""
+        two files, every time, either way round, as the run's two files and as standard output
+        and the input."""
         for i in range(vezes):
             for x, y in ((a, b), (b, a)):
                 ex, ey = f"{x}/e{i}", f"{y}/s{i}"
@@ -945,6 +946,12 @@ class UmPrograma:
                 self.escrever(ey, b"HELLO-WORLD %02d\n" % i)
                 for nome in (ex, ey):
                     os.utime(self.pasta / nome, ns=(10**18 + i, 10**18 + i))
+                with self.subTest(entrada=ex, ecra=ey):
+                    fd = os.open(self.pasta / ey, os.O_WRONLY | os.O_APPEND)
+                    self.esperar(self.corre(ex, "3", "nao/existe", stdout=fd), 3)
+                    os.close(fd)
+                    self.assertEqual(self.ler(ey), b"HELLO-WORLD %02d\n" % i +
+                                     aviso(self.p.criar, "nao/existe"))
                 with self.subTest(entrada=ex, saida=ey):
                     self.esperar(self.corre(ex, "3", ey), 0)
                     self.assertEqual(self.ler(ey), self.cifrado(b"hello world %02d\n" % i))
