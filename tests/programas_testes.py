@@ -761,48 +761,51 @@ class UmPrograma:
                          self.p.abrir + b"pasta\n")
             os.close(leitura)
 
-    # With all three closed, the run's files stand on other numbers, and those stay closed to
-    # it: seen in /proc while the run waits for its input.
+    # With all three closed, or standard error alone, the run's files stand on other numbers,
+    # and those stay closed to it: seen in /proc while the run waits for its input.
     def testFluxosFechadosFicamFechados(self):
         os.mkfifo(self.pasta / "fifo", 0o600)
-        pid, pid_filho = os.pipe()
-
-        def antes():
-            os.write(pid_filho, str(os.getpid()).encode())
-            for n in (0, 1, 2):
-                os.close(n)
-
-        resultado = []
-        corrida = threading.Thread(
-            target=lambda: resultado.append(self.corre("fifo", "3", "s", antes=antes)))
-        corrida.start()
-        fds = Path(f"/proc/{int(os.read(pid, 32))}/fd")
-        os.close(pid)
-        os.close(pid_filho)
         ficheiros = {str(self.pasta / "fifo"), str(self.pasta / "s")}
+        for fechados in ((0, 1, 2), (2,)):
+            with self.subTest(fechados=fechados):
+                pid, pid_filho = os.pipe()
 
-        def onde():
-            """What the run's first descriptors are, once its output is open."""
-            for _ in range(3000):
-                try:
-                    abertos = {int(fd.name): os.readlink(fd) for fd in fds.iterdir()}
-                except FileNotFoundError:  # one closed meanwhile
-                    continue
-                if str(self.pasta / "s") in abertos.values():
-                    return {n: abertos.get(n) for n in (0, 1, 2)}
-                time.sleep(0.01)
-            return None
+                def antes():
+                    os.write(pid_filho, str(os.getpid()).encode())
+                    for n in fechados:
+                        os.close(n)
 
-        with open(self.pasta / "fifo", "wb") as escritor:
-            primeiros = onde()
-            escritor.write(b"abc")
-        corrida.join()
-        self.assertIsNotNone(primeiros, "the run never opened its output")
-        self.assertFalse(ficheiros & set(primeiros.values()), primeiros)
-        if not EMULADOR:  # which opens files of its own before the program starts
-            self.assertEqual(primeiros, {0: None, 1: None, 2: None})
-        self.assertEqual(resultado[0].estado, 0)
-        self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
+                resultado = []
+                corrida = threading.Thread(
+                    target=lambda: resultado.append(self.corre("fifo", "3", "s", antes=antes)))
+                corrida.start()
+                fds = Path(f"/proc/{int(os.read(pid, 32))}/fd")
+                os.close(pid)
+                os.close(pid_filho)
+
+                def onde():
+                    """What the run's first descriptors are, once its output is open."""
+                    for _ in range(3000):
+                        try:
+                            abertos = {int(fd.name): os.readlink(fd) for fd in fds.iterdir()}
+                        except FileNotFoundError:  # one closed meanwhile
+                            continue
+                        if str(self.pasta / "s") in abertos.values():
+                            return {n: abertos.get(n) for n in (0, 1, 2)}
+                        time.sleep(0.01)
+                    return None
+
+                with open(self.pasta / "fifo", "wb") as escritor:
+                    primeiros = onde()
+                    escritor.write(b"abc")
+                corrida.join()
+                self.assertIsNotNone(primeiros, "the run never opened its output")
+                self.assertFalse(ficheiros & set(primeiros.values()), primeiros)
+                if not EMULADOR:  # which opens files of its own before the program starts
+                    self.assertEqual({n: primeiros[n] for n in fechados},
+                                     dict.fromkeys(fechados))
+                self.assertEqual(resultado[0].estado, 0)
+                self.assertEqual(self.ler("s"), self.cifrado(b"abc"))
 
     # The run holds on a descriptor of its own the write end of the pipe or FIFO it would read
     # (which would then never end), or the read end of the one it would write (whose bytes
