@@ -973,6 +973,12 @@ class UmPrograma:
         self.escrever("ov/mbaixo/f", b"abc")
         self.um_so("ov/baixo/f", "ov/junto/f", b"abc")
         self.um_so("ov/cima/g", "ov/junto/g", b"abc")
+        # One byte is as much to lose; an empty input has nothing to lose, and goes through.
+        self.escrever("ov/baixo/um", b"a")
+        self.um_so("ov/baixo/um", "ov/junto/um", b"a")
+        self.escrever("ov/baixo/vazio", b"")
+        self.esperar(self.corre("ov/baixo/vazio", "3", "ov/junto/vazio"), 0)
+        self.assertEqual(self.ler("ov/junto/vazio"), b"")
         (self.pasta / "ov/junto/f").chmod(0o600)  # the copy-up
         self.um_so("ov/cima/f", "ov/junto/f", b"abc")
         with open(self.pasta / "ov/junto/f", "ab") as f:
