@@ -59,7 +59,8 @@ leitor() {
 # upstream version. With this tree's Build-Depends it builds under nocheck without GoogleTest.
 # With the Build-Depends a maintainer writes for a CMake project tested with GoogleTest, and so
 # without python3, it builds under nocheck too; without nocheck its tests fail in dh_auto_test,
-# naming python3.
+# naming python3. With python3 too, a user who is not root, as Debian's build daemons are,
+# builds it and passes its tests, with no tool of root's tests.
 mantenedor() {
   emCada "$trabalho/mantenedor" '. scripts/passos.sh
   printf "#!/usr/bin/make -f\n%%:\n\tdh \$@ --buildsystem=cmake\n" > debian/rules
@@ -87,7 +88,16 @@ mantenedor() {
   else
     tail -n 40 /tmp/testado.log
     exit 1
-  fi'
+  fi
+  sed -i "s/^Build-Depends: .*/&, python3/" debian/control
+  DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ./ >/dev/null
+  useradd -m construtor
+  cp -a . /home/construtor/trocalhas
+  chown -R construtor /home/construtor
+  su construtor -s /bin/bash -c "cd ~/trocalhas && DEB_BUILD_OPTIONS=parallel=$(nproc) \
+    dpkg-buildpackage -us -uc -b" > /tmp/utilizador.log 2>&1 ||
+    { tail -n 40 /tmp/utilizador.log; exit 1; }
+  echo "with python3 too, it passed its tests as a user who is not root"'
 }
 aoLado "teste-$versao" emCada "$trabalho/nova" "${blocos[1]}"
 aoLado "leitor-$versao" leitor
