@@ -23,29 +23,11 @@
 // What ends a run early, each with its exit status.
 enum class Falha : std::uint8_t { uso = 1, abrir = 2, criar = 3, ler = 4, escrever = 5 };
 
-// A program's texts: one for each Falha, in its order.
+// A program's texts: the usage text and each failure's message, in the order of their statuses.
 struct Textos {
-    const char* uso;
-    const char* abrir;
-    const char* criar;
-    const char* ler;
-    const char* escrever;
+    const char* porEstado[5];
 
-    const char* de(Falha falha) const {
-        switch (falha) {
-            case Falha::uso:
-                return uso;
-            case Falha::abrir:
-                return abrir;
-            case Falha::criar:
-                return criar;
-            case Falha::ler:
-                return ler;
-            case Falha::escrever:
-                return escrever;
-        }
-        return uso;
-    }
+    const char* de(Falha falha) const { return porEstado[static_cast<int>(falha) - 1]; }
 };
 
 // The key as atoi reads it (C-locale blanks, one sign, decimal digits, 0 without any),
@@ -86,9 +68,7 @@ inline bool eTubo(const struct stat& f) { return S_ISFIFO(f.st_mode) || S_ISSOCK
 // Whether a and b are one regular file, or one pipe, FIFO or socket: what is written to the one
 // lands in, or is read from, the other. Terminals and other devices may well be named twice.
 inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
-    const bool mesmoTipo = (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
-    return mesmoTipo && (S_ISREG(a.st_mode) || eTubo(a)) && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    return (S_ISREG(a.st_mode) || eTubo(a)) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // A file as the run's checks see it: its name, its descriptor once it is open (-1 until
@@ -329,7 +309,7 @@ inline int usar(const Textos& textos, int argc, char* argv[]) {
         }
     }
     calarSigpipe();
-    static_cast<void>(std::fputs(textos.uso, stdout));  // flushed when main returns
+    static_cast<void>(std::fputs(textos.de(Falha::uso), stdout));  // flushed when main returns
     return estado;
 }
 
