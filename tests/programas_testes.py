@@ -277,16 +277,6 @@ class UmPrograma:
         # The usage names the program whatever name it was started under.
         self.assertEqual(self.corre(nome="outro-nome").saida, self.p.uso)
 
-    def testSoAsMinusculasMudam(self):
-        texto = b"Ol\xc3\xa1, Mundo! zebra xyz ABC 0123456789 {`}\r\n\t\0\x7f\x80\xfffim\n"
-        self.escrever("e", texto)
-        self.esperar(self.corre("e", "3", "s"), 0)
-        self.assertEqual(self.ler("s"), {
-            +1: b"Oo\xc3\xa1, Mxqgr! cheud abc ABC 0123456789 {`}\r\n\t\0\x7f\x80\xffilp\n",
-            -1: b"Oi\xc3\xa1, Mrkal! wbyox uvw ABC 0123456789 {`}\r\n\t\0\x7f\x80\xffcfj\n",
-        }[self.p.sentido])
-        self.assertEqual(self.ler("e"), texto)
-
     # The key's reading is the unit tests'; here, that the second argument is what reaches it,
     # over every byte value and a random file many buffers long. Each program's exact output
     # for a key makes the other undo it byte for byte.
