@@ -30,9 +30,9 @@ struct Textos {
     const char* de(Falha falha) const { return porEstado[static_cast<int>(falha) - 1]; }
 };
 
-// The key as atoi reads it (C-locale blanks, one sign, decimal digits, 0 without any),
-// for numbers of any length: within 32 bits the number itself, beyond them a number
-// with the same remainder by 26, so that it still acts as the number written.
+// The key as atoi reads it (C-locale blanks, one sign, decimal digits, 0 without any), as far
+// as the cipher takes it: the number's remainder by 26, with its sign, for numbers of any
+// length.
 inline std::int32_t lerChave(const char* texto) {
     while (*texto == ' ' || (*texto >= '\t' && *texto <= '\r')) {
         ++texto;
@@ -41,18 +41,9 @@ inline std::int32_t lerChave(const char* texto) {
     if (*texto == '+' || *texto == '-') {
         ++texto;
     }
-    constexpr std::int64_t limite = INT64_C(2147483648);  // magnitude of the smallest key
-    std::int64_t valor = 0;
     std::int32_t resto = 0;
     for (; *texto >= '0' && *texto <= '9'; ++texto) {
-        const std::int32_t digito = *texto - '0';
-        resto = (resto * 10 + digito) % Trocalhas::letras;
-        if (valor <= limite) {
-            valor = valor * 10 + digito;
-        }
-    }
-    if (valor < limite || (negativo && valor == limite)) {
-        return static_cast<std::int32_t>(negativo ? -valor : valor);
+        resto = (resto * 10 + (*texto - '0')) % Trocalhas::letras;
     }
     return negativo ? -resto : resto;
 }

@@ -3,19 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
-TEST(lerChave, comoAtoiDentroDos32Bits) {
+// The key read acts as atoi's number would: the number written, modulo 26, worked out apart
+// from the code, whatever its length.
+TEST(lerChave, ageComoONumeroEscrito) {
     const struct {
         const char* texto;
-        std::int32_t chave;
+        std::int32_t resto;  // 0 to 25
     } casos[] = {
         {"3", 3},
-        {"-3", -3},
+        {"-3", 23},
         {"+3", 3},
-        {"  \t\n\v\f\r42", 42},
+        {"  \t\n\v\f\r42", 16},
         {"12abc", 12},
         {"7 8", 7},
         {"0x1A", 0},
@@ -31,26 +31,14 @@ TEST(lerChave, comoAtoiDentroDos32Bits) {
         {"\0163", 0},
         {"/3", 0},
         {"3:4", 3},
-        {"00000000000000000000000000005", 5},
-        {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},
         {"-0", 0},
-    };
-    for (const auto& caso : casos) {
-        EXPECT_EQ(lerChave(caso.texto), caso.chave) << caso.texto;
-    }
-}
-
-TEST(lerChave, alemDos32BitsGuardaORestoPor26) {
-    // Remainders worked out apart from the code.
-    const struct {
-        const char* texto;
-        std::int32_t resto;
-    } casos[] = {
+        {"00000000000000000000000000005", 5},
+        // The 32-bit ends, and past them.
+        {"2147483647", 23},
+        {"-2147483648", 2},
         {"2147483648", 24},
-        {"-21474836480", 20},  // the 32-bit limit, and one digit more
         {"-2147483649", 1},
-        {"2147483649", 25},
+        {"-21474836480", 20},
         {"4294967299", 25},
         {"99999999999999999999", 21},
         {"-99999999999999999999", 5},
@@ -59,7 +47,7 @@ TEST(lerChave, alemDos32BitsGuardaORestoPor26) {
     };
     for (const auto& caso : casos) {
         const std::int32_t chave = lerChave(caso.texto);
-        EXPECT_EQ(((chave % 26) + 26) % 26, caso.resto) << caso.texto;
+        EXPECT_EQ((chave % 26 + 26) % 26, caso.resto) << caso.texto;
     }
 }
 
