@@ -63,7 +63,8 @@ inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
 }
 
 // A file as the run's checks see it: its name, its descriptor once it is open (-1 until
-// then), and what it is (st_mode 0 while that is not known).
+// then), and what it is: what the name showed before the run opened anything, then what it
+// opened (st_mode 0 while that is not known).
 struct Ficheiro {
     const char* nome;
     int fd;
@@ -363,8 +364,7 @@ inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
     // A file opened for writing through an overlay or a FUSE filesystem may first be copied
     // up into a file of its own, so its name is looked at before it opens. An empty input has
     // nothing to lose.
-    if (ficheiros.entrada.dados.st_size > 0 &&
-        espelhados(ficheiros.entrada, {saida.nome, -1, oQueE(saida.nome)})) {
+    if (ficheiros.entrada.dados.st_size > 0 && espelhados(ficheiros.entrada, saida)) {
         return nullptr;
     }
     saida.fd = acimaDosPadroes(open(saida.nome, O_WRONLY | O_CREAT, 0666));
@@ -416,7 +416,7 @@ int executar(int argc, char* argv[], const Textos& textos) {
     if (argc != 4) {
         return usar(textos, argc, argv);
     }
-    Ficheiros ficheiros = {{argv[1], -1, {}}, {argv[3], -1, {}}};
+    Ficheiros ficheiros = {{argv[1], -1, oQueE(argv[1])}, {argv[3], -1, oQueE(argv[3])}};
     const std::int32_t chave = lerChave(argv[2]);
     const auto falhar = [&](Falha falha, const Ficheiro& f) {
         return avisar(textos, falha, f.nome, ficheiros);
@@ -425,8 +425,8 @@ int executar(int argc, char* argv[], const Textos& textos) {
     // One FIFO named twice: the input's open would wait for ever for a writer, and the run, once
     // it held the write end, would never see the input end. One socket named twice is one
     // stream both ways, refused alike. Told by name, before either opens.
-    const struct stat tubo = oQueE(ficheiros.entrada.nome);
-    if (eTubo(tubo) && oMesmoFicheiro(tubo, oQueE(ficheiros.saida.nome))) {
+    if (eTubo(ficheiros.entrada.dados) &&
+        oMesmoFicheiro(ficheiros.entrada.dados, ficheiros.saida.dados)) {
         return falhar(Falha::criar, ficheiros.saida);
     }
     static Bloco blocoEntrada;
