@@ -59,10 +59,4 @@ for programa in velarim revelim; do
   readelf -d "$raiz/usr/bin/$programa" | grep -Eq '\(FLAGS_1\).*\bNOW\b' ||
     { echo "$programa is not bound at once (-z now):"; readelf -d "$raiz/usr/bin/$programa"; exit 1; }
 done
-# Installed, the file names /usr, which pkg-config knows for a system folder.
-pc=$(find "$raiz" -name trocalhas.pc)
-grep -qx 'prefix=/usr' "$pc"
-read -r -a bandeiras <<< "$(PKG_CONFIG_PATH=${pc%/trocalhas.pc} pkg-config --cflags --libs trocalhas)"
-[ "${bandeiras[*]}" = "-ltrocalhas" ] ||
-  { echo "pkg-config gives '${bandeiras[*]}' for the installed package, not -ltrocalhas alone"; exit 1; }
-echo "packages: reproducible under reprotest; version, hardening, pkg-config and lintian checked"
+echo "packages: reproducible under reprotest; version, hardening and lintian checked"

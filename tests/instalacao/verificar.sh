@@ -51,6 +51,8 @@ pc=$(find "$raiz/lib" -name trocalhas.pc)
 [ -n "$pc" ] || { echo "no trocalhas.pc under $raiz"; exit 1; }
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
+# Under /usr, a system folder to pkg-config, the library needs no flag but its own.
+[ "$raiz" != /usr ] || [ "$(pkg-config --cflags --libs trocalhas)" = "-ltrocalhas" ]
 for compilador in "$@"; do
   nome=$(basename "$compilador")
   # The examples of README and the manual page, with these programs and library,
