@@ -7,7 +7,7 @@
 # named, from the mirrors of Debian's archive and security archive that this machine's apt
 # uses, and the tree's files in /root/trocalhas.
 novaRaiz() {
-  local versao=$1 destino=$2
+  local lancamento=$1 destino=$2
   shift 2
   espelho() {
     apt-get indextargets --format '$(LABEL) $(REPO_URI)' 'Identifier: Packages' |
@@ -18,11 +18,11 @@ novaRaiz() {
   seguranca=$(espelho Debian-Security)
   [ -n "$arquivo" ] ||
     { echo "this machine's apt has no Debian archive (apt-get update?)" >&2; return 1; }
-  local fontes=("deb $arquivo $versao main" "deb $arquivo $versao-updates main")
-  [ -z "$seguranca" ] || fontes+=("deb $seguranca $versao-security main")
+  local fontes=("deb $arquivo $lancamento main" "deb $arquivo $lancamento-updates main")
+  [ -z "$seguranca" ] || fontes+=("deb $seguranca $lancamento-security main")
   local incluir=()
   [ $# -eq 0 ] || incluir=("--include=$(IFS=,; echo "$*")")
-  mmdebstrap --variant=minbase --mode=root --quiet "${incluir[@]}" "$versao" "$destino" \
+  mmdebstrap --variant=minbase --mode=root --quiet "${incluir[@]}" "$lancamento" "$destino" \
     "${fontes[@]}"
   bash scripts/arvore.sh . copia "$destino/root/trocalhas"
 }

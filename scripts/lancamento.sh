@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# versao.sh RELEASE: README and the reference as a new user follows them, in new minbase roots of
-# RELEASE (bookworm, trixie), side by side: the test command; the other sh blocks, which must
-# leave the tree as it was; a maintainer's own plain packaging under nocheck. Run as root;
-# MINUTOS bounds each command (60 by default).
+# lancamento.sh RELEASE: README and the reference as a new user follows them, in new minbase
+# roots of RELEASE (bookworm, trixie), side by side: the test command; the other sh blocks,
+# which must leave the tree as it was; a maintainer's own plain packaging, under nocheck and
+# with its tests. Run as root; MINUTOS bounds each command (60 by default).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE (bookworm, trixie, ...)" >&2; exit 2; }
-versao=$1
+lancamento=$1
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (mmdebstrap and chroot)" >&2; exit 1; }
 cd "$(dirname "$0")/.."
 . scripts/passos.sh
@@ -19,16 +19,16 @@ mapfile -d '' -t blocos < <(python3 tests/exemplos.py --sh README.md docs/refere
 [ ${#blocos[@]} -ge 3 ] ||
   { echo "no build, test and package command in README's sh blocks"; exit 1; }
 
-trabalho=$(mktemp -d /var/tmp/raiz-"$versao".XXXXXX)
+trabalho=$(mktemp -d /var/tmp/raiz-"$lancamento".XXXXXX)
 trap 'rm -rf --one-file-system "$trabalho"' EXIT
-passo "raiz-$versao" novaRaiz "$versao" "$trabalho/nova"
+passo "raiz-$lancamento" novaRaiz "$lancamento" "$trabalho/nova"
 for copia in leitor mantenedor; do
   cp -a "$trabalho/nova" "$trabalho/$copia"
 done
 
 emCada() {
   local inicio=$SECONDS
-  echo "== $(basename "$1") root of $versao:"
+  echo "== $(basename "$1") root of $lancamento:"
   sed 's/^/   /' <<< "$2"
   naRaiz "$@"
   echo "== took $((SECONDS - inicio)) s"
@@ -99,7 +99,7 @@ mantenedor() {
     { tail -n 40 /tmp/utilizador.log; exit 1; }
   echo "with python3 too, it passed its tests as a user who is not root"'
 }
-aoLado "teste-$versao" emCada "$trabalho/nova" "${blocos[1]}"
-aoLado "leitor-$versao" leitor
-aoLado "mantenedor-$versao" mantenedor
+aoLado "teste-$lancamento" emCada "$trabalho/nova" "${blocos[1]}"
+aoLado "leitor-$lancamento" leitor
+aoLado "mantenedor-$lancamento" mantenedor
 esperarLados
