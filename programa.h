@@ -242,61 +242,61 @@ inline int acimaDosPadroes(int fd) {
     return alto;
 }
 
-// Whether standard output, ecra, is a file that a name can reach: a regular file, or a FIFO
+// Whether standard output, saidaPadrao, is a file that a name can reach: a regular file, or a FIFO
 // that is no unnamed pipe (those all lie on the kernel's one filesystem of pipes, as a new one
 // shows).
-inline bool temNome(const struct stat& ecra) {
-    if (!S_ISFIFO(ecra.st_mode)) {
-        return S_ISREG(ecra.st_mode);
+inline bool temNome(const struct stat& saidaPadrao) {
+    if (!S_ISFIFO(saidaPadrao.st_mode)) {
+        return S_ISREG(saidaPadrao.st_mode);
     }
     int tubo[2];
     if (pipe(tubo) != 0) {
         return true;  // it cannot be told, so it may be
     }
     struct stat semNome = {};
-    const bool eFifo = fstat(tubo[0], &semNome) != 0 || semNome.st_dev != ecra.st_dev;
+    const bool eFifo = fstat(tubo[0], &semNome) != 0 || semNome.st_dev != saidaPadrao.st_dev;
     static_cast<void>(close(tubo[0]));
     static_cast<void>(close(tubo[1]));
     return eFifo;
 }
 
 // Standard output as the message checks see it; st_mode 0 when it cannot be examined.
-inline Ficheiro oQueEOEcra() {
-    Ficheiro ecra = {nullptr, STDOUT_FILENO, {}};
-    if (fstat(STDOUT_FILENO, &ecra.dados) != 0) {
-        ecra.dados = {};
+inline Ficheiro oQueEASaidaPadrao() {
+    Ficheiro saidaPadrao = {nullptr, STDOUT_FILENO, {}};
+    if (fstat(STDOUT_FILENO, &saidaPadrao.dados) != 0) {
+        saidaPadrao.dados = {};
     }
-    return ecra;
+    return saidaPadrao;
 }
 
-// Whether standard output, ecra, may be the file f, open or not: it is that file, by its
+// Whether standard output, saidaPadrao, may be the file f, open or not: it is that file, by its
 // device and inode or as espelhados tells it from what the two hold now, or standard output,
 // or a name that may reach it, cannot be examined to tell. A socket named as f may be
 // standard output's other end, which no stat tells. A message there would land among the
 // data or in the input, so the exit status alone tells.
-inline bool podeSerOEcra(const Ficheiro& ecra, const Ficheiro& f) {
-    if (ecra.dados.st_mode == 0) {
+inline bool podeSerASaidaPadrao(const Ficheiro& saidaPadrao, const Ficheiro& f) {
+    if (saidaPadrao.dados.st_mode == 0) {
         return true;
     }
     Ficheiro atual = f;
     if ((f.fd >= 0 ? fstat(f.fd, &atual.dados) : stat(f.nome, &atual.dados)) != 0) {
         if (f.dados.st_mode == 0) {
             // A name that reaches no file is not standard output; any other failure may hide it.
-            return errno != ENOENT && errno != ENOTDIR && temNome(ecra.dados);
+            return errno != ENOENT && errno != ENOTDIR && temNome(saidaPadrao.dados);
         }
         atual.dados = f.dados;
     }
-    return (S_ISSOCK(ecra.dados.st_mode) && S_ISSOCK(atual.dados.st_mode)) ||
-           oMesmoFicheiro(ecra.dados, f.dados) || oMesmoFicheiro(ecra.dados, atual.dados) ||
-           espelhados(ecra, atual);
+    return (S_ISSOCK(saidaPadrao.dados.st_mode) && S_ISSOCK(atual.dados.st_mode)) ||
+           oMesmoFicheiro(saidaPadrao.dados, f.dados) ||
+           oMesmoFicheiro(saidaPadrao.dados, atual.dados) || espelhados(saidaPadrao, atual);
 }
 
 // The usage text, unless standard output may be a file that one of the arguments names.
 inline int usar(const Textos& textos, int argc, char* argv[]) {
     const int estado = static_cast<int>(Falha::uso);
-    const Ficheiro ecra = oQueEOEcra();
+    const Ficheiro saidaPadrao = oQueEASaidaPadrao();
     for (int i = 1; i < argc; ++i) {
-        if (podeSerOEcra(ecra, {argv[i], -1, {}})) {
+        if (podeSerASaidaPadrao(saidaPadrao, {argv[i], -1, {}})) {
             return estado;
         }
     }
@@ -309,8 +309,9 @@ inline int usar(const Textos& textos, int argc, char* argv[]) {
 // run's two files, open or not; its status.
 inline int avisar(const Textos& textos, Falha falha, const char* nome, const Ficheiros& ficheiros) {
     const int estado = static_cast<int>(falha);
-    const Ficheiro ecra = oQueEOEcra();
-    if (podeSerOEcra(ecra, ficheiros.entrada) || podeSerOEcra(ecra, ficheiros.saida)) {
+    const Ficheiro saidaPadrao = oQueEASaidaPadrao();
+    if (podeSerASaidaPadrao(saidaPadrao, ficheiros.entrada) ||
+        podeSerASaidaPadrao(saidaPadrao, ficheiros.saida)) {
         return estado;
     }
     calarSigpipe();

@@ -543,8 +543,8 @@ class UmPrograma:
         # What e cannot be read by the run; s cannot be opened for writing, though >> onto it
         # can; fstat of standard output fails (an I/O error, a FUSE filesystem); standard input
         # is standard output's socket.
-        entrada_ilegivel, saida_fechada, ecra_ilegivel, entrada_no_ecra = (
-            "entrada", "saida", "ecra", "tomada")
+        entrada_ilegivel, saida_fechada, saida_padrao_ilegivel, entrada_na_saida_padrao = (
+            "entrada", "saida", "saida_padrao", "tomada")
         sem_e = b"nao-existe\n"
         # The arguments; the file standard output is (e, s, another, a FIFO read to its end, or
         # a socket) and how it is opened; a condition; a file-size limit; the status; what the
@@ -564,8 +564,8 @@ class UmPrograma:
             (["e", "3", "s"], "e", acrescentar, entrada_ilegivel, 0, 2, t, a, t),
             (["e", "3", "s"], "s", acrescentar, saida_fechada, 0, 3, t, a, a),
             # Standard output that cannot be examined may be either file.
-            (["e", "3", "/dev/full"], "e", acrescentar, ecra_ilegivel, 0, 5, t, a, t),
-            (["nao-existe", "3", "s"], "s", acrescentar, ecra_ilegivel, 0, 2, t, a, a),
+            (["e", "3", "/dev/full"], "e", acrescentar, saida_padrao_ilegivel, 0, 5, t, a, t),
+            (["nao-existe", "3", "s"], "s", acrescentar, saida_padrao_ilegivel, 0, 2, t, a, a),
             # Too few or too many arguments: no usage text into a file that one of them names.
             (["e", "3"], "e", acrescentar, None, 0, 1, t, a, t),
             (["e", "3", "s", "x"], "s", acrescentar, None, 0, 1, t, a, a),
@@ -575,7 +575,8 @@ class UmPrograma:
             # A socket.
             (["e", "3", "/dev/stdout"], "tomada", None, None, 0, 3, t, a, b""),
             (["/dev/stdout", "3", "s"], "tomada", None, None, 0, 2, t, a, b""),
-            (["/dev/stdin", "3", "/dev/stdout"], "tomada", None, entrada_no_ecra, 0, 3, t, a, b""),
+            (["/dev/stdin", "3", "/dev/stdout"], "tomada", None, entrada_na_saida_padrao, 0, 3, t,
+             a, b""),
             (["nao-existe", "3", "s"], "tomada", None, None, 0, 2, t, a, self.p.abrir + sem_e),
             # A socket named as the input, its listener standard output's other end.
             (["escuta", "3", "s"], "escuta", None, None, 0, 2, t, a, b""),
@@ -584,13 +585,15 @@ class UmPrograma:
             (["e", "3", "e"], "outro", acrescentar, None, 0, 3, t, a, self.p.criar + b"e\n"),
             (["e", "3"], "outro", acrescentar, None, 0, 1, t, a, self.p.uso),
         ]
-        for argumentos, ecra, modo, condicao, tamanho, estado, e, s, no_ecra in casos:
-            with self.subTest(argumentos=argumentos, ecra=ecra, modo=modo, condicao=condicao):
+        for argumentos, saida_padrao, modo, condicao, tamanho, estado, e, s, na_saida_padrao in (
+                casos):
+            with self.subTest(argumentos=argumentos, saida_padrao=saida_padrao, modo=modo,
+                              condicao=condicao):
                 self.escrever("e", t)
                 self.escrever("s", a)
                 self.escrever("outro", b"")
-                leitura, fd = (self.pontas(ecra, ecra) if ecra in ("fifo", "tomada", "escuta")
-                               else (None, None))
+                leitura, fd = (self.pontas(saida_padrao, saida_padrao)
+                               if saida_padrao in ("fifo", "tomada", "escuta") else (None, None))
                 if condicao == entrada_ilegivel:
                     (self.pasta / "e").chmod(0o200)
                 if condicao == saida_fechada and RAIZ:
@@ -603,10 +606,12 @@ class UmPrograma:
                 if condicao == saida_fechada and not RAIZ:
                     # No descriptor left for the output once the input is open.
                     no_filho.append(limitar(resource.RLIMIT_NOFILE, 4))
-                fd = fd or os.open(self.pasta / ecra, modo)
-                r = self.corre(*argumentos, stdout=fd, falha="fstat" if condicao == ecra_ilegivel
-                               else None, antes=lambda: [f() for f in no_filho],
-                               stdin=fd if condicao == entrada_no_ecra else subprocess.DEVNULL)
+                fd = fd or os.open(self.pasta / saida_padrao, modo)
+                r = self.corre(
+                    *argumentos, stdout=fd,
+                    falha="fstat" if condicao == saida_padrao_ilegivel else None,
+                    antes=lambda: [f() for f in no_filho],
+                    stdin=fd if condicao == entrada_na_saida_padrao else subprocess.DEVNULL)
                 os.close(fd)
                 if condicao == saida_fechada and RAIZ:
                     self.assertTrue(marcar(self.pasta / "s", "-a"))
@@ -615,11 +620,12 @@ class UmPrograma:
                 self.assertEqual(self.ler("e"), e, "the input changed")
                 self.assertEqual(self.ler("s"), s, "s holds other bytes")
                 if leitura is not None:
-                    self.assertEqual(ler_o_que_ha(leitura, no_ecra), no_ecra,
+                    self.assertEqual(ler_o_que_ha(leitura, na_saida_padrao), na_saida_padrao,
                                      "standard output holds other bytes")
                     os.close(leitura)
                 else:
-                    self.assertEqual(self.ler(ecra), no_ecra, "standard output holds other bytes")
+                    self.assertEqual(self.ler(saida_padrao), na_saida_padrao,
+                                     "standard output holds other bytes")
 
     def testSaidaNovaTemOModoQueAUmaskDeixa(self):
         self.escrever("e", b"abc")
@@ -708,14 +714,14 @@ class UmPrograma:
         self.escrever("e", b"abc")
         priv = self.pasta / "priv"
         priv.mkdir()
-        for argumentos, ecra, estado, mensagem in (
+        for argumentos, saida_padrao, estado, mensagem in (
                 (["e", "3", "priv/out.txt"], "out.txt", 3, self.p.criar + b"priv/out.txt\n"),
                 (["priv/in.txt", "3", "s"], "in.txt", 2, self.p.abrir + b"priv/in.txt\n"),
                 (["x", "priv/a.txt"], "a.txt", 1, self.p.uso)):
             for tipo, chega in (("ficheiro", False), ("fifo", False), ("tubo", True),
                                 ("tubo sem pipe()", False), ("tomada", True), ("terminal", True)):
-                with self.subTest(ecra=ecra, tipo=tipo):
-                    nome = priv / ecra
+                with self.subTest(saida_padrao=saida_padrao, tipo=tipo):
+                    nome = priv / saida_padrao
                     nome.unlink(missing_ok=True)
                     if tipo == "ficheiro":
                         nome.write_bytes(b"DATA\n")
@@ -845,8 +851,9 @@ class UmPrograma:
         # The other end inherited above a limit on descriptors that a shell's ulimit -n lowered:
         # /proc shows it all the same, and where no descriptor is left to look through /proc
         # with, the FIFO is refused as it may be held.
-        for argumentos, n, limite in ((a, n, limite) for a in (["fifo", "3", "s"], ["grande", "3", "fifo"])
-                                      for n, limite in ((9, 4), (9, 5), (9, 6), (10, 6), (20, 6))):
+        for argumentos, n, limite in (
+                (a, n, limite) for a in (["fifo", "3", "s"], ["grande", "3", "fifo"])
+                for n, limite in ((9, 4), (9, 5), (9, 6), (10, 6), (20, 6))):
             with self.subTest(argumentos=argumentos, n=n, limite=limite):
                 fifo, _ = self.pontas("fifo<>")
                 alto = fcntl.fcntl(fifo, fcntl.F_DUPFD, n)  # n, or above where n is taken
@@ -855,7 +862,8 @@ class UmPrograma:
                 os.close(alto)
                 # Under an emulator, which holds descriptors of its own, the input may be the
                 # one that finds none.
-                nome, falha = (argumentos[0], self.p.abrir) if r.estado == 2 else (argumentos[2], self.p.criar)
+                nome, falha = ((argumentos[0], self.p.abrir) if r.estado == 2
+                               else (argumentos[2], self.p.criar))
                 self.esperar(r, 2 if argumentos[0] == "fifo" or EMULADOR and r.estado == 2 else 3,
                              aviso(falha, nome))
                 self.assertEqual(ler_o_que_ha(fifo), b"", "the FIFO got bytes")
@@ -920,7 +928,7 @@ class UmPrograma:
                 self.esperar(self.corre(entrada, "3", saida), 3, aviso(self.p.criar, saida))
                 self.assertEqual((self.ler(a), self.ler(b)), (conteudo, conteudo))
         for argumentos, estado, falha in estradas:
-            with self.subTest(argumentos=argumentos, ecra=a, falha=falha):
+            with self.subTest(argumentos=argumentos, saida_padrao=a, falha=falha):
                 fd = os.open(self.pasta / a, os.O_WRONLY | os.O_APPEND)
                 r = self.corre(*argumentos, stdout=fd, falha=falha)
                 os.close(fd)
@@ -939,7 +947,7 @@ class UmPrograma:
                 self.escrever(ey, b"HELLO-WORLD %02d\n" % i)
                 for nome in (ex, ey):
                     os.utime(self.pasta / nome, ns=(10**18 + i, 10**18 + i))
-                with self.subTest(entrada=ex, ecra=ey):
+                with self.subTest(entrada=ex, saida_padrao=ey):
                     fd = os.open(self.pasta / ey, os.O_WRONLY | os.O_APPEND)
                     self.esperar(self.corre(ex, "3", "nao/existe", stdout=fd), 3)
                     os.close(fd)
