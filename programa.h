@@ -68,7 +68,7 @@ inline bool oMesmoFicheiro(const struct stat& a, const struct stat& b) {
 struct Ficheiro {
     const char* nome;
     int fd;
-    struct stat dados;
+    struct stat atributos;
 };
 
 // Whether two times are one, to the nanosecond.
@@ -80,19 +80,19 @@ inline bool mesmoInstante(const struct timespec& a, const struct timespec& b) {
 // kernel's side may show older ones for a while after a change made through another name, so
 // they are asked for again. What was seen before, where they cannot be had.
 inline struct stat agora(const Ficheiro& f) {
-    struct stat dados = f.dados;
+    struct stat atributos = f.atributos;
     struct statx visto = {};
     constexpr unsigned int campos = STATX_SIZE | STATX_MTIME;
     const bool aberto = f.fd >= 0;
     if (statx(aberto ? f.fd : AT_FDCWD, aberto ? "" : f.nome,
               (aberto ? AT_EMPTY_PATH : 0) | AT_STATX_FORCE_SYNC, campos, &visto) == 0 &&
         (visto.stx_mask & campos) == campos) {
-        dados.st_size = static_cast<off_t>(visto.stx_size);
-        dados.st_mtim.tv_sec = static_cast<time_t>(visto.stx_mtime.tv_sec);
-        dados.st_mtim.tv_nsec =
-            static_cast<decltype(dados.st_mtim.tv_nsec)>(visto.stx_mtime.tv_nsec);
+        atributos.st_size = static_cast<off_t>(visto.stx_size);
+        atributos.st_mtim.tv_sec = static_cast<time_t>(visto.stx_mtime.tv_sec);
+        atributos.st_mtim.tv_nsec =
+            static_cast<decltype(atributos.st_mtim.tv_nsec)>(visto.stx_mtime.tv_nsec);
     }
-    return dados;
+    return atributos;
 }
 
 // The filesystems that show files of another under a device of their own: an overlay (a
@@ -150,8 +150,8 @@ inline ssize_t lerAmostra(const Ficheiro& f, Amostra& bytes) {
 // cannot be read. Files written one after the other often share a modification time, as the
 // clock that stamps it is coarse; their bytes tell them apart.
 inline bool espelhados(const Ficheiro& a, const Ficheiro& b) {
-    if (!S_ISREG(a.dados.st_mode) || !S_ISREG(b.dados.st_mode) ||
-        a.dados.st_dev == b.dados.st_dev) {
+    if (!S_ISREG(a.atributos.st_mode) || !S_ISREG(b.atributos.st_mode) ||
+        a.atributos.st_dev == b.atributos.st_dev) {
         return false;
     }
     const Espelho ea = espelhoDe(a);
@@ -160,8 +160,8 @@ inline bool espelhados(const Ficheiro& a, const Ficheiro& b) {
         return false;
     }
     const bool fuse = ea == Espelho::fuse || eb == Espelho::fuse;
-    const struct stat da = fuse ? agora(a) : a.dados;
-    const struct stat db = fuse ? agora(b) : b.dados;
+    const struct stat da = fuse ? agora(a) : a.atributos;
+    const struct stat db = fuse ? agora(b) : b.atributos;
     if (da.st_size != db.st_size || (!fuse && !mesmoInstante(da.st_mtim, db.st_mtim))) {
         return false;
     }
@@ -184,9 +184,9 @@ inline bool temOutraPonta(const struct stat& f, int ponta) {
     }
     const auto segura = [&](int fd) {
         const int modo = fcntl(fd, F_GETFL);
-        struct stat dados = {};
+        struct stat atributos = {};
         return modo >= 0 && ((modo & O_ACCMODE) == O_RDWR || (modo & O_ACCMODE) == ponta) &&
-               fstat(fd, &dados) == 0 && oMesmoFicheiro(f, dados);
+               fstat(fd, &atributos) == 0 && oMesmoFicheiro(f, atributos);
     };
     DIR* pasta = opendir("/proc/self/fd");
     if (pasta == nullptr) {
@@ -223,11 +223,11 @@ struct Ficheiros {
 // What the file called nome is now (stat opens and changes nothing); st_mode 0 when that
 // cannot be told.
 inline struct stat oQueE(const char* nome) {
-    struct stat dados = {};
-    if (stat(nome, &dados) != 0) {
-        dados = {};
+    struct stat atributos = {};
+    if (stat(nome, &atributos) != 0) {
+        atributos = {};
     }
-    return dados;
+    return atributos;
 }
 
 // fd moved above the three standard streams: a run started with one of them closed must not
@@ -263,8 +263,8 @@ inline bool temNome(const struct stat& saidaPadrao) {
 // Standard output as the message checks see it; st_mode 0 when it cannot be examined.
 inline Ficheiro oQueEASaidaPadrao() {
     Ficheiro saidaPadrao = {nullptr, STDOUT_FILENO, {}};
-    if (fstat(STDOUT_FILENO, &saidaPadrao.dados) != 0) {
-        saidaPadrao.dados = {};
+    if (fstat(STDOUT_FILENO, &saidaPadrao.atributos) != 0) {
+        saidaPadrao.atributos = {};
     }
     return saidaPadrao;
 }
@@ -275,20 +275,20 @@ inline Ficheiro oQueEASaidaPadrao() {
 // standard output's other end, which no stat tells. A message there would land among the
 // data or in the input, so the exit status alone tells.
 inline bool podeSerASaidaPadrao(const Ficheiro& saidaPadrao, const Ficheiro& f) {
-    if (saidaPadrao.dados.st_mode == 0) {
+    if (saidaPadrao.atributos.st_mode == 0) {
         return true;
     }
     Ficheiro atual = f;
-    if ((f.fd >= 0 ? fstat(f.fd, &atual.dados) : stat(f.nome, &atual.dados)) != 0) {
-        if (f.dados.st_mode == 0) {
+    if ((f.fd >= 0 ? fstat(f.fd, &atual.atributos) : stat(f.nome, &atual.atributos)) != 0) {
+        if (f.atributos.st_mode == 0) {
             // A name that reaches no file is not standard output; any other failure may hide it.
-            return errno != ENOENT && errno != ENOTDIR && temNome(saidaPadrao.dados);
+            return errno != ENOENT && errno != ENOTDIR && temNome(saidaPadrao.atributos);
         }
-        atual.dados = f.dados;
+        atual.atributos = f.atributos;
     }
-    return (S_ISSOCK(saidaPadrao.dados.st_mode) && S_ISSOCK(atual.dados.st_mode)) ||
-           oMesmoFicheiro(saidaPadrao.dados, f.dados) ||
-           oMesmoFicheiro(saidaPadrao.dados, atual.dados) || espelhados(saidaPadrao, atual);
+    return (S_ISSOCK(saidaPadrao.atributos.st_mode) && S_ISSOCK(atual.atributos.st_mode)) ||
+           oMesmoFicheiro(saidaPadrao.atributos, f.atributos) ||
+           oMesmoFicheiro(saidaPadrao.atributos, atual.atributos) || espelhados(saidaPadrao, atual);
 }
 
 // The usage text, unless standard output may be a file that one of the arguments names.
@@ -339,8 +339,8 @@ inline void largar(std::FILE* f, Ficheiro& ficheiro) { static_cast<void>(fechar(
 // buffer for each stream, for the whole run.
 constexpr std::size_t bloco = std::size_t{128} * 1024;
 using Bloco = char[bloco];
-inline void darBloco(std::FILE* f, const struct stat& dados, Bloco& buffer) {
-    if (S_ISREG(dados.st_mode) && static_cast<std::size_t>(dados.st_blksize) < bloco) {
+inline void darBloco(std::FILE* f, const struct stat& atributos, Bloco& buffer) {
+    if (S_ISREG(atributos.st_mode) && static_cast<std::size_t>(atributos.st_blksize) < bloco) {
         // When it cannot be done, the C library's own buffer serves all the same.
         static_cast<void>(std::setvbuf(f, buffer, _IOFBF, bloco));
     }
@@ -365,24 +365,25 @@ inline std::FILE* abrirSaida(Ficheiros& ficheiros, Bloco& buffer) {
     // A file opened for writing through an overlay or a FUSE filesystem may first be copied
     // up into a file of its own, so its name is looked at before it opens. An empty input has
     // nothing to lose.
-    if (ficheiros.entrada.dados.st_size > 0 && espelhados(ficheiros.entrada, saida)) {
+    if (ficheiros.entrada.atributos.st_size > 0 && espelhados(ficheiros.entrada, saida)) {
         return nullptr;
     }
     saida.fd = acimaDosPadroes(open(saida.nome, O_WRONLY | O_CREAT, 0666));
     if (saida.fd < 0) {
         return nullptr;
     }
-    if (fstat(saida.fd, &saida.dados) != 0 ||
-        oMesmoFicheiro(ficheiros.entrada.dados, saida.dados) ||
-        temOutraPonta(saida.dados, O_RDONLY)) {
+    if (fstat(saida.fd, &saida.atributos) != 0 ||
+        oMesmoFicheiro(ficheiros.entrada.atributos, saida.atributos) ||
+        temOutraPonta(saida.atributos, O_RDONLY)) {
         return desistir(saida);
     }
     std::FILE* f = fdopen(saida.fd, "w");  // which empties nothing
     if (f == nullptr) {
         return desistir(saida);
     }
-    darBloco(f, saida.dados, buffer);
-    if (S_ISREG(saida.dados.st_mode) && saida.dados.st_size > 0 && ftruncate(saida.fd, 0) != 0) {
+    darBloco(f, saida.atributos, buffer);
+    if (S_ISREG(saida.atributos.st_mode) && saida.atributos.st_size > 0 &&
+        ftruncate(saida.fd, 0) != 0) {
         largar(f, saida);
         return nullptr;
     }
@@ -397,15 +398,15 @@ inline std::FILE* abrirEntrada(Ficheiro& entrada, Bloco& buffer) {
     if (entrada.fd < 0) {
         return nullptr;
     }
-    if (fstat(entrada.fd, &entrada.dados) != 0 || S_ISDIR(entrada.dados.st_mode) ||
-        temOutraPonta(entrada.dados, O_WRONLY)) {
+    if (fstat(entrada.fd, &entrada.atributos) != 0 || S_ISDIR(entrada.atributos.st_mode) ||
+        temOutraPonta(entrada.atributos, O_WRONLY)) {
         return desistir(entrada);
     }
     std::FILE* f = fdopen(entrada.fd, "r");
     if (f == nullptr) {
         return desistir(entrada);
     }
-    darBloco(f, entrada.dados, buffer);
+    darBloco(f, entrada.atributos, buffer);
     return f;
 }
 
@@ -426,8 +427,8 @@ int executar(int argc, char* argv[], const Textos& textos) {
     // One FIFO named twice: the input's open would wait for ever for a writer, and the run, once
     // it held the write end, would never see the input end. One socket named twice is one
     // stream both ways, refused alike. Told by name, before either opens.
-    if (eTubo(ficheiros.entrada.dados) &&
-        oMesmoFicheiro(ficheiros.entrada.dados, ficheiros.saida.dados)) {
+    if (eTubo(ficheiros.entrada.atributos) &&
+        oMesmoFicheiro(ficheiros.entrada.atributos, ficheiros.saida.atributos)) {
         return falhar(Falha::criar, ficheiros.saida);
     }
     static Bloco blocoEntrada;

@@ -17,14 +17,14 @@ int main(int argc, char* argv[]) {
     static Bloco blocoSaida;
     std::FILE* entrada = std::fopen(argv[1], "r");
     std::FILE* saida = std::fopen(argv[3], "w");
-    struct stat dadosEntrada = {};
-    struct stat dadosSaida = {};
-    if (entrada == nullptr || saida == nullptr || fstat(fileno(entrada), &dadosEntrada) != 0 ||
-        fstat(fileno(saida), &dadosSaida) != 0) {
+    struct stat atributosEntrada = {};
+    struct stat atributosSaida = {};
+    if (entrada == nullptr || saida == nullptr || fstat(fileno(entrada), &atributosEntrada) != 0 ||
+        fstat(fileno(saida), &atributosSaida) != 0) {
         return 2;
     }
-    darBloco(entrada, dadosEntrada, blocoEntrada);
-    darBloco(saida, dadosSaida, blocoSaida);
+    darBloco(entrada, atributosEntrada, blocoEntrada);
+    darBloco(saida, atributosSaida, blocoSaida);
     int c = 0;
     while ((c = getc_unlocked(entrada)) != EOF) {
         if (putc_unlocked(c, saida) == EOF) {

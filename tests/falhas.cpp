@@ -24,12 +24,12 @@ Funcao original(const char* nome) {
     return reinterpret_cast<Funcao>(dlsym(RTLD_NEXT, nome));
 }
 
-int examinar(const char* nome, int fd, void* dados) {
+int examinar(const char* nome, int fd, void* atributos) {
     if (fd == 1 && falhar("fstat")) {
         errno = EIO;
         return -1;
     }
-    return original<int (*)(int, void*)>(nome)(fd, dados);
+    return original<int (*)(int, void*)>(nome)(fd, atributos);
 }
 
 template <typename Tamanho>
@@ -44,19 +44,21 @@ int encurtar(const char* nome, int fd, Tamanho tamanho) {
 }  // namespace
 
 extern "C" {
-int fstat(int fd, void* dados);
-int fstat64(int fd, void* dados);
+int fstat(int fd, void* atributos);
+int fstat64(int fd, void* atributos);
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the C library's name
-int __fstat64_time64(int fd, void* dados);
+int __fstat64_time64(int fd, void* atributos);
 int ftruncate(int fd, long tamanho);
 int ftruncate64(int fd, std::int64_t tamanho);
 void* fdopen(int fd, const char* modo);
 int pipe(int* fds);
 
-int fstat(int fd, void* dados) { return examinar("fstat", fd, dados); }
-int fstat64(int fd, void* dados) { return examinar("fstat64", fd, dados); }
+int fstat(int fd, void* atributos) { return examinar("fstat", fd, atributos); }
+int fstat64(int fd, void* atributos) { return examinar("fstat64", fd, atributos); }
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-int __fstat64_time64(int fd, void* dados) { return examinar("__fstat64_time64", fd, dados); }
+int __fstat64_time64(int fd, void* atributos) {
+    return examinar("__fstat64_time64", fd, atributos);
+}
 int ftruncate(int fd, long tamanho) { return encurtar("ftruncate", fd, tamanho); }
 int ftruncate64(int fd, std::int64_t tamanho) { return encurtar("ftruncate64", fd, tamanho); }
 void* fdopen(int fd, const char* modo) {

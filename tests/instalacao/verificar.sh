@@ -52,7 +52,9 @@ pc=$(find "$raiz/lib" -name trocalhas.pc)
 export PKG_CONFIG_PATH=${pc%/trocalhas.pc}
 [ "$(pkg-config --modversion trocalhas)" = "$versao" ]
 # Under /usr, a system folder to pkg-config, the library needs no flag but its own.
-[ "$raiz" != /usr ] || [ "$(pkg-config --cflags --libs trocalhas)" = "-ltrocalhas" ]
+bandeiras=$(pkg-config --cflags --libs trocalhas | xargs)
+[ "$raiz" != /usr ] || [ "$bandeiras" = "-ltrocalhas" ] ||
+  { echo "pkg-config gives '$bandeiras' under /usr, not -ltrocalhas alone"; exit 1; }
 for compilador in "$@"; do
   nome=$(basename "$compilador")
   # The examples of README and the manual page, with these programs and library,
