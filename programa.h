@@ -118,15 +118,13 @@ using Amostra = char[amostra];
 // read. Read where f is open for reading; else through its descriptor's /proc entry, or its
 // name, read-only and without waiting on a FIFO put there meanwhile.
 inline ssize_t lerAmostra(const Ficheiro& f, Amostra& bytes) {
+    char caminho[32];
+    const char* nome = f.nome;
     if (f.fd >= 0) {
         const ssize_t lidos = pread(f.fd, bytes, amostra, 0);
         if (lidos >= 0) {
             return lidos;
         }
-    }
-    char caminho[32];
-    const char* nome = f.nome;
-    if (f.fd >= 0) {
         static_cast<void>(std::snprintf(caminho, sizeof caminho, "/proc/self/fd/%d", f.fd));
         nome = caminho;
     }
