@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Preloaded into a program by the programs' tests, to make the one call fail that
-// TROCALHAS_FALHA names, with EIO or no stream: "fstat" (of standard output alone), "fdopen" (of
+// TROCALHAS_FALHA names, with EIO or no stream: "fstat N" (of descriptor N alone), "fdopen" (of
 // a stream for writing alone), "ftruncate" or "pipe". Every other call goes to the C library as it
 // is. No system header declares these here, so that each may be defined by every name a program can
 // call it by: 64-bit file offsets and 64-bit time give them other names on 32-bit systems.
@@ -25,7 +25,8 @@ Funcao original(const char* nome) {
 }
 
 int examinar(const char* nome, int fd, void* atributos) {
-    if (fd == 1 && falhar("fstat")) {
+    const char* falha = std::getenv("TROCALHAS_FALHA");
+    if (falha != nullptr && std::strncmp(falha, "fstat ", 6) == 0 && std::atoi(falha + 6) == fd) {
         errno = EIO;
         return -1;
     }

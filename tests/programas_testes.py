@@ -289,17 +289,30 @@ class UmPrograma:
                 self.esperar(self.corre("e", chave, "s"), 0)
                 self.assertEqual(self.ler("s"), rodar(texto, self.p.sentido * k))
 
+    # What the output then holds: the new bytes alone, over no output, one of a single byte, one
+    # longer than the input; a new one gets the mode the umask leaves. When its stream cannot be
+    # had (fdopen fails) or it cannot be emptied: status 3, and what it held stays. A new or
+    # empty output is never emptied at all, so that a failing ftruncate does not touch it.
     def testSaidaFicaSoComOsBytesNovos(self):
-        # An empty input over no output, one of a single byte, one of many; a short input over
-        # a long output.
-        for entrada, antes in ((b"", None), (b"", b"x"), (b"", b"conteudo antigo"),
-                               (b"ab", b"q" * 10000)):
-            with self.subTest(entrada=entrada, antes=antes):
+        for entrada, antes, falha, mascara, estado in (
+                (b"", None, None, 0o22, 0), (b"", b"x", None, -1, 0),
+                (b"", b"conteudo antigo", None, -1, 0), (b"ab", b"q" * 10000, None, -1, 0),
+                (b"abc", None, None, 0o77, 0), (b"abc", None, None, 0, 0),
+                (b"abc", b"antigo", "fdopen", -1, 3), (b"abc", None, "fdopen", -1, 3),
+                (b"abc", b"antigo", "ftruncate", -1, 3), (b"abc", None, "ftruncate", -1, 0),
+                (b"abc", b"", "ftruncate", -1, 0)):
+            with self.subTest(entrada=entrada, antes=antes, falha=falha, umask=oct(mascara)):
                 self.escrever("e", entrada)
+                (self.pasta / "s").unlink(missing_ok=True)
                 if antes is not None:
                     self.escrever("s", antes)
-                self.esperar(self.corre("e", "1", "s"), 0)
-                self.assertEqual(self.ler("s"), rodar(entrada, self.p.sentido))
+                self.esperar(self.corre("e", "3", "s", falha=falha, umask=mascara), estado,
+                             b"" if estado == 0 else aviso(self.p.criar, "s"))
+                self.assertEqual(self.ler("s"), self.cifrado(entrada) if estado == 0
+                                 else antes or b"")
+                if mascara >= 0:
+                    self.assertEqual((self.pasta / "s").stat().st_mode & 0o7777,
+                                     0o666 & ~mascara)
 
     def testEntradaQueNaoAbreDeixaASaidaComoEstava(self):
         (self.pasta / "pasta").mkdir()
@@ -372,24 +385,6 @@ class UmPrograma:
                     ponta.kill()
                     ponta.wait()
                 self.esperar(r, 3, aviso(self.p.criar, saida))
-
-    # The output opens but cannot be made ready: its stream cannot be had (fdopen fails), or it
-    # cannot be emptied. Status 3, and what it held stays. A new or empty output is never
-    # emptied at all, so that a failing ftruncate does not touch it.
-    def testSaidaQueNaoSePreparaFicaComoEstava(self):
-        self.escrever("e", b"abc")
-        cifrado = self.cifrado(b"abc")
-        for falha, antes, estado, depois in (
-                ("fdopen", b"antigo", 3, b"antigo"), ("fdopen", None, 3, b""),
-                ("ftruncate", b"antigo", 3, b"antigo"), ("ftruncate", None, 0, cifrado),
-                ("ftruncate", b"", 0, cifrado)):
-            with self.subTest(falha=falha, antes=antes):
-                (self.pasta / "s").unlink(missing_ok=True)
-                if antes is not None:
-                    self.escrever("s", antes)
-                self.esperar(self.corre("e", "3", "s", falha=falha), estado,
-                             b"" if estado == 0 else self.p.criar + b"s\n")
-                self.assertEqual(self.ler("s"), depois)
 
     # Two files with the same inode number on two filesystems are two files: the second is the
     # output. Two new tmpfs mounts, in a mount namespace of the run's own, give their first
@@ -517,143 +512,154 @@ class UmPrograma:
         self.assertGreater(cifrados, 0)
         self.assertGreater(recusados, 0)
 
-    # Standard output's reader has gone: the message is lost, the status is not.
-    def testSemLeitorDasMensagensOEstadoChegaNaMesma(self):
-        self.escrever("e", b"abc")
-        for argumentos, estado in (([], 1), (["nao-existe", "3", "s"], 2),
-                                   (["e", "3", "nao/existe"], 3), (["e", "3", "e"], 3),
-                                   (["/proc/self/mem", "3", "s"], 4), (["e", "3", "/dev/full"], 5)):
-            with self.subTest(estado=estado):
-                leitura, escrita = self.pontas("tubo")
-                os.close(leitura)
-                r = self.corre(*argumentos, stdout=escrita)
-                os.close(escrita)
-                self.assertEqual(r.estado, estado)
-        self.assertEqual(self.ler("e"), b"abc")
-
-    # Standard output is one of the run's two files, open or not, a regular file, a pipe or a
-    # socket, as a network service has it (/dev/stdout named, or the shell's redirection onto
-    # one of them): no message lands among the data or in the input, and the status alone
-    # tells. Standard output elsewhere still gets it.
-    def testMensagemNuncaCaiNosDados(self):
+    # Each road a run fails on, with standard output anywhere: one of the run's two files, named
+    # as /dev/stdout or not, open or not, regular, a FIFO or a socket (as a network service has
+    # it); a file elsewhere; a pipe whose reader has gone; a terminal; a file of a folder the run
+    # cannot search, where whether it is one of the files named cannot be told. The status tells
+    # every failure; the message lands only where it can be neither file, never among the data
+    # or in the input.
+    def testCadaFalhaTemOSeuEstadoEOAvisoSoCaiOndeDeve(self):
         t, a = GRANDE, b"antigo"
-        limite = self.cifrado(t)[:5000]
         (self.pasta / "pasta").mkdir()
-        acrescentar, por_cima, esvaziar = os.O_WRONLY | os.O_APPEND, os.O_RDWR, os.O_WRONLY | os.O_TRUNC
-        # What e cannot be read by the run; s cannot be opened for writing, though >> onto it
-        # can; fstat of standard output fails (an I/O error, a FUSE filesystem); standard input
-        # is standard output's socket.
-        entrada_ilegivel, saida_fechada, saida_padrao_ilegivel, entrada_na_saida_padrao = (
-            "entrada", "saida", "saida_padrao", "tomada")
-        sem_e = b"nao-existe\n"
-        # The arguments; the file standard output is (e, s, another, a FIFO read to its end, or
-        # a socket) and how it is opened; a condition; a file-size limit; the status; what the
-        # input, s and standard output's file then hold.
+        priv = self.pasta / "priv"
+        priv.mkdir()
+        abrir, criar, ler, escrever = self.p.abrir, self.p.criar, self.p.ler, self.p.escrever
+        sem_e = aviso(abrir, "nao-existe")
+
+        def corte(n):
+            return self.cifrado(t)[:n]
+
+        # The arguments; standard output: a file of the folder, appended to unless a condition
+        # opens it otherwise, or a stream of pontas' kind and the name it takes ("sem_leitor": a
+        # pipe whose reader has gone); the conditions; the status; what standard output then
+        # holds, where it is not e or s ("" unless given); what s then holds ("antigo" unless
+        # given). The input always keeps what it held.
+        # Conditions: "e ilegivel", e cannot be read by the run; "s fechada", s cannot be opened
+        # for writing, though >> onto it can; "fstat N", descriptor N cannot be examined (an
+        # I/O error, a FUSE filesystem; 1 is standard output); "tomada na entrada", standard input is standard
+        # output's socket; "priv", the folder priv cannot be searched; "limite N", a file-size
+        # limit; "descritores N", a limit on descriptors; "0 fechado", standard input closed;
+        # "e pequena", an input of one byte, which /dev/full fails only at the close.
         casos = [
-            (["e", "3", "/dev/stdout"], "e", acrescentar, None, 0, 3, t, a, t),
-            (["e", "3", "/dev/stdout"], "e", por_cima, None, 0, 3, t, a, t),
-            (["e", "3", "nao/existe"], "e", acrescentar, None, 0, 3, t, a, t),
-            (["/proc/self/mem", "3", "/dev/stdout"], "s", esvaziar, None, 0, 4, t, b"", b""),
-            (["e", "3", "/dev/stdout"], "s", esvaziar, None, 5000, 5, t, limite, limite),
-            (["e", "3", "s"], "s", acrescentar, None, 5000, 5, t, limite, limite),
-            (["e", "3", "/dev/full"], "e", acrescentar, None, 0, 5, t, a, t),
-            # Files the run never opened.
-            (["nao-existe", "3", "/dev/stdout"], "s", esvaziar, None, 0, 2, t, b"", b""),
-            (["nao-existe", "3", "s"], "s", acrescentar, None, 0, 2, t, a, a),
-            (["pasta", "3", "/dev/stdout"], "s", acrescentar, None, 0, 2, t, a, a),
-            (["e", "3", "s"], "e", acrescentar, entrada_ilegivel, 0, 2, t, a, t),
-            (["e", "3", "s"], "s", acrescentar, saida_fechada, 0, 3, t, a, a),
-            # Standard output that cannot be examined may be either file.
-            (["e", "3", "/dev/full"], "e", acrescentar, saida_padrao_ilegivel, 0, 5, t, a, t),
-            (["nao-existe", "3", "s"], "s", acrescentar, saida_padrao_ilegivel, 0, 2, t, a, a),
-            # Too few or too many arguments: no usage text into a file that one of them names.
-            (["e", "3"], "e", acrescentar, None, 0, 1, t, a, t),
-            (["e", "3", "s", "x"], "s", acrescentar, None, 0, 1, t, a, a),
-            (["fifo"], "fifo", None, None, 0, 1, t, a, b""),
-            # A FIFO: its reader gets no message among the data.
-            (["/proc/self/mem", "3", "/dev/stdout"], "fifo", None, None, 0, 4, t, a, b""),
-            # A socket.
-            (["e", "3", "/dev/stdout"], "tomada", None, None, 0, 3, t, a, b""),
-            (["/dev/stdout", "3", "s"], "tomada", None, None, 0, 2, t, a, b""),
-            (["/dev/stdin", "3", "/dev/stdout"], "tomada", None, entrada_na_saida_padrao, 0, 3, t,
-             a, b""),
-            (["nao-existe", "3", "s"], "tomada", None, None, 0, 2, t, a, self.p.abrir + sem_e),
-            # A socket named as the input, its listener standard output's other end.
-            (["escuta", "3", "s"], "escuta", None, None, 0, 2, t, a, b""),
-            # Standard output that is neither file.
-            (["nao-existe", "3", "s"], "outro", acrescentar, None, 0, 2, t, a, self.p.abrir + sem_e),
-            (["e", "3", "e"], "outro", acrescentar, None, 0, 3, t, a, self.p.criar + b"e\n"),
-            (["e", "3"], "outro", acrescentar, None, 0, 1, t, a, self.p.uso),
+            (["e", "3", "/dev/stdout"], "e", (), 3),
+            (["e", "3", "/dev/stdout"], "e", ("por cima",), 3),
+            (["e", "3", "nao/existe"], "e", (), 3),
+            (["/proc/self/mem", "3", "/dev/stdout"], "s", ("esvaziar",), 4, b"", b""),
+            (["e", "3", "/dev/stdout"], "s", ("esvaziar", "limite 5000"), 5, b"", corte(5000)),
+            (["e", "3", "s"], "s", ("limite 5000",), 5, b"", corte(5000)),
+            (["e", "3", "/dev/full"], "e", (), 5),
+            (["nao-existe", "3", "/dev/stdout"], "s", ("esvaziar",), 2, b"", b""),
+            (["nao-existe", "3", "s"], "s", (), 2),
+            (["pasta", "3", "/dev/stdout"], "s", (), 2),
+            (["e", "3", "s"], "e", ("e ilegivel",), 2),
+            (["e", "3", "s"], "s", ("s fechada",), 3),
+            (["e", "3", "/dev/full"], "e", ("fstat 1",), 5),
+            (["nao-existe", "3", "s"], "s", ("fstat 1",), 2),
+            (["e", "3"], "e", (), 1),
+            (["e", "3", "s", "x"], "s", (), 1),
+            (["fifo"], "fifo fifo", (), 1),
+            (["/proc/self/mem", "3", "/dev/stdout"], "fifo fifo", (), 4),
+            (["e", "3", "/dev/stdout"], "tomada", (), 3),
+            (["/dev/stdout", "3", "s"], "tomada", (), 2),
+            (["/dev/stdin", "3", "/dev/stdout"], "tomada", ("tomada na entrada",), 3),
+            (["nao-existe", "3", "s"], "tomada", (), 2, sem_e),
+            (["escuta", "3", "s"], "escuta escuta", (), 2),
+            # Standard output elsewhere gets each message whole; what was written before a
+            # failure stays in the output.
+            (["nao-existe", "3", "s"], "outro", (), 2, sem_e),
+            (["e", "3", "e"], "outro", (), 3, aviso(criar, "e")),
+            (["e", "3"], "outro", (), 1, self.p.uso),
+            (["/proc/self/mem", "3", "s"], "outro", (), 4, aviso(ler, "/proc/self/mem"), b""),
+            (["e", "3", "/dev/full"], "outro", ("e pequena",), 5, aviso(escrever, "/dev/full")),
+            (["e", "3", "/dev/full"], "outro", (), 5, aviso(escrever, "/dev/full")),
+            (["e", "3", "s"], "outro", ("limite 131072",), 5, aviso(escrever, "s"), corte(131072)),
+            (["e", "3", "s"], "outro", ("limite 5000",), 5, aviso(escrever, "s"), corte(5000)),
+            (["/proc/self/mem", "3", "s"], "sem_leitor", (), 4, b"", b""),
         ]
-        for argumentos, saida_padrao, modo, condicao, tamanho, estado, e, s, na_saida_padrao in (
-                casos):
-            with self.subTest(argumentos=argumentos, saida_padrao=saida_padrao, modo=modo,
-                              condicao=condicao):
-                self.escrever("e", t)
+        casos += [(argumentos, "sem_leitor", (), estado) for argumentos, estado in (
+            ([], 1), (["nao-existe", "3", "s"], 2), (["e", "3", "nao/existe"], 3),
+            (["e", "3", "e"], 3), (["e", "3", "/dev/full"], 5))]
+        # In priv, a file and a FIFO get nothing, nor does an unnamed pipe when the probe that
+        # tells it from a FIFO fails; a pipe, a socket and a terminal, which no name reaches, do.
+        for argumentos, nome, estado, mensagem in (
+                (["e", "3", "priv/out.txt"], "out.txt", 3, aviso(criar, "priv/out.txt")),
+                (["priv/in.txt", "3", "s"], "in.txt", 2, aviso(abrir, "priv/in.txt")),
+                (["x", "priv/a.txt"], "a.txt", 1, self.p.uso)):
+            casos += [(argumentos, f"priv/{nome}", ("priv",), estado),
+                      (argumentos, f"fifo priv/{nome}", ("priv",), estado),
+                      (argumentos, "tubo", ("priv", "sem pipe()"), estado)]
+            casos += [(argumentos, tipo, ("priv",), estado, mensagem)
+                      for tipo in ("tubo", "tomada", "terminal")]
+        # With 5 descriptors, a refused input's given up leaves the probe its pipe. A file
+        # opened on a standard stream's number and moved above them, with no number left there;
+        # one that cannot be examined once open. An emulator holds descriptors of its own.
+        if not EMULADOR:
+            casos += [
+                (["pasta", "3", "priv/s.txt"], "tubo", ("priv", "descritores 5"), 2,
+                 aviso(abrir, "pasta")),
+                (["e", "3", "s"], "outro", ("0 fechado", "descritores 3"), 2, aviso(abrir, "e")),
+                (["e", "3", "s"], "outro", ("0 fechado", "descritores 4"), 3, aviso(criar, "s")),
+                (["e", "3", "s"], "outro", ("fstat 3",), 2, aviso(abrir, "e")),
+                (["e", "3", "s"], "outro", ("fstat 4",), 3, aviso(criar, "s"))]
+        for argumentos, saida_padrao, condicoes, estado, *resto in casos:
+            na_saida_padrao, s = (*resto, *(b"", a)[len(resto):])
+            with self.subTest(argumentos=argumentos, saida_padrao=saida_padrao,
+                              condicoes=condicoes):
+                entrada = b"a" if "e pequena" in condicoes else t
+                self.escrever("e", entrada)
                 self.escrever("s", a)
                 self.escrever("outro", b"")
-                leitura, fd = (self.pontas(saida_padrao, saida_padrao)
-                               if saida_padrao in ("fifo", "tomada", "escuta") else (None, None))
-                if condicao == entrada_ilegivel:
-                    (self.pasta / "e").chmod(0o200)
-                if condicao == saida_fechada and RAIZ:
-                    self.assertTrue(marcar(self.pasta / "s", "+a"))
-                no_filho = []
-                if tamanho:
-                    no_filho.append(limitar(resource.RLIMIT_FSIZE, tamanho))
-                if condicao == entrada_ilegivel:
+                for velho in priv.iterdir():
+                    velho.unlink()
+                tipo, nome = (saida_padrao.split(" ") + ["fifo"])[:2]
+                leitura = None
+                if tipo in ("fifo", "tomada", "escuta", "tubo", "terminal", "sem_leitor"):
+                    leitura, fd = self.pontas("tubo" if tipo == "sem_leitor" else tipo, nome)
+                    if tipo == "sem_leitor":
+                        os.close(leitura)
+                        leitura = None
+                else:
+                    (self.pasta / saida_padrao).touch()
+                    fd = os.open(self.pasta / saida_padrao, os.O_RDWR if "por cima" in condicoes
+                                 else os.O_WRONLY | os.O_TRUNC if "esvaziar" in condicoes
+                                 else os.O_WRONLY | os.O_APPEND)
+                no_filho = [limitar(resource.RLIMIT_FSIZE, int(c.split()[1]))
+                            for c in condicoes if c.startswith("limite")]
+                if "e ilegivel" in condicoes or "priv" in condicoes:
                     no_filho.append(sem_poder_sobre_modos)
-                if condicao == saida_fechada and not RAIZ:
+                if "0 fechado" in condicoes:
+                    no_filho.append(lambda: os.close(0))
+                no_filho += [limitar(resource.RLIMIT_NOFILE, int(c.split()[1]))
+                             for c in condicoes if c.startswith("descritores")]
+                if "e ilegivel" in condicoes:
+                    (self.pasta / "e").chmod(0o200)
+                if "s fechada" in condicoes and RAIZ:
+                    self.assertTrue(marcar(self.pasta / "s", "+a"))
+                elif "s fechada" in condicoes:
                     # No descriptor left for the output once the input is open.
                     no_filho.append(limitar(resource.RLIMIT_NOFILE, 4))
-                fd = fd or os.open(self.pasta / saida_padrao, modo)
+                if "priv" in condicoes:
+                    priv.chmod(0)
+                falha = next((c for c in condicoes if c.startswith("fstat")),
+                             "pipe" if "sem pipe()" in condicoes else None)
                 r = self.corre(
-                    *argumentos, stdout=fd,
-                    falha="fstat" if condicao == saida_padrao_ilegivel else None,
-                    antes=lambda: [f() for f in no_filho],
-                    stdin=fd if condicao == entrada_na_saida_padrao else subprocess.DEVNULL)
-                os.close(fd)
-                if condicao == saida_fechada and RAIZ:
+                    *argumentos, stdout=fd, falha=falha, antes=lambda: [f() for f in no_filho],
+                    stdin=fd if "tomada na entrada" in condicoes else subprocess.DEVNULL)
+                priv.chmod(0o700)
+                if "s fechada" in condicoes and RAIZ:
                     self.assertTrue(marcar(self.pasta / "s", "-a"))
                 (self.pasta / "e").chmod(0o600)
                 self.assertEqual(r.estado, estado)
-                self.assertEqual(self.ler("e"), e, "the input changed")
+                self.assertEqual(self.ler("e"), entrada, "the input changed")
                 self.assertEqual(self.ler("s"), s, "s holds other bytes")
                 if leitura is not None:
                     self.assertEqual(ler_o_que_ha(leitura, na_saida_padrao), na_saida_padrao,
                                      "standard output holds other bytes")
                     os.close(leitura)
-                else:
+                elif tipo not in ("e", "s", "sem_leitor"):
                     self.assertEqual(self.ler(saida_padrao), na_saida_padrao,
                                      "standard output holds other bytes")
-
-    def testSaidaNovaTemOModoQueAUmaskDeixa(self):
-        self.escrever("e", b"abc")
-        for mascara in (0o22, 0o77, 0):
-            with self.subTest(oct(mascara)):
-                (self.pasta / "s").unlink(missing_ok=True)
-                self.esperar(self.corre("e", "3", "s", umask=mascara), 0)
-                self.assertEqual((self.pasta / "s").stat().st_mode & 0o7777, 0o666 & ~mascara)
-
-    # /proc/self/mem opens, but its first page cannot be read. /dev/full fails a small output
-    # only when it is closed, a large one mid-loop. A file-size limit on a buffer's edge, and one
-    # inside a buffer, is a write error too. The output then holds what was written.
-    def testErrosDeLeituraEEscritaNaoPassamPorSucesso(self):
-        for entrada, nome, saida, limite, estado, mensagem in (
-                (b"", "/proc/self/mem", "s", None, 4, self.p.ler),
-                (b"a", "e", "/dev/full", None, 5, self.p.escrever),
-                (b"a" * 100000, "e", "/dev/full", None, 5, self.p.escrever),
-                (GRANDE, "e", "s", 100 * 1024, 5, self.p.escrever),
-                (GRANDE, "e", "s", 5000, 5, self.p.escrever)):
-            with self.subTest(nome=nome, saida=saida, tamanho=len(entrada), limite=limite):
-                self.escrever("e", entrada)
-                self.escrever("s", b"antigo")
-                limitada = limite and limitar(resource.RLIMIT_FSIZE, limite)
-                r = self.corre(nome, "3", saida, antes=limitada)
-                falhou = nome if estado == 4 else saida
-                self.esperar(r, estado, aviso(mensagem, falhou))
-                if saida == "s":
-                    self.assertEqual(self.ler("s"), self.cifrado(entrada)[:limite])
+                os.close(fd)
 
     def testLeitorQueSaiTerminaPorSigpipe(self):
         self.escrever("e", b"a" * (1 << 20))
@@ -704,58 +710,6 @@ class UmPrograma:
         self.assertEqual(resultado[0].estado, 0)
         os.close(terminal)
         os.close(mestre)
-
-    # Standard output opened in a folder that the run cannot search, as a shell of another user
-    # opens it: whether it is one of the files named cannot be told, so nothing is written into
-    # it, a regular file or a named FIFO, and the status alone tells; nor into an unnamed pipe
-    # when the probe that tells it from a FIFO fails. An unnamed pipe, a socket and a terminal,
-    # which no name reaches, get the message all the same.
-    def testSemMensagemNoQueNaoSeExamina(self):
-        self.escrever("e", b"abc")
-        priv = self.pasta / "priv"
-        priv.mkdir()
-        for argumentos, saida_padrao, estado, mensagem in (
-                (["e", "3", "priv/out.txt"], "out.txt", 3, self.p.criar + b"priv/out.txt\n"),
-                (["priv/in.txt", "3", "s"], "in.txt", 2, self.p.abrir + b"priv/in.txt\n"),
-                (["x", "priv/a.txt"], "a.txt", 1, self.p.uso)):
-            for tipo, chega in (("ficheiro", False), ("fifo", False), ("tubo", True),
-                                ("tubo sem pipe()", False), ("tomada", True), ("terminal", True)):
-                with self.subTest(saida_padrao=saida_padrao, tipo=tipo):
-                    nome = priv / saida_padrao
-                    nome.unlink(missing_ok=True)
-                    if tipo == "ficheiro":
-                        nome.write_bytes(b"DATA\n")
-                        escrita = os.open(nome, os.O_WRONLY | os.O_APPEND)
-                    else:
-                        leitura, escrita = self.pontas(tipo.removesuffix(" sem pipe()"), nome)
-                    priv.chmod(0)
-                    r = self.corre(*argumentos, stdout=escrita, antes=sem_poder_sobre_modos,
-                                   falha="pipe" if tipo == "tubo sem pipe()" else None)
-                    priv.chmod(0o700)
-                    if tipo == "ficheiro":
-                        os.close(escrita)
-                        self.assertEqual(nome.read_bytes(), b"DATA\n")
-                    else:
-                        esperado = mensagem if chega else b""
-                        self.assertEqual(ler_o_que_ha(leitura, esperado), esperado)
-                        os.close(leitura)
-                        os.close(escrita)
-                    self.assertEqual(r.estado, estado)
-        self.assertEqual(self.ler("e"), b"abc")
-        self.assertFalse((self.pasta / "s").exists())
-        # With 5 descriptors, a refused input's given up leaves the probe its pipe (an emulator
-        # holds some of its own).
-        if not EMULADOR:
-            (self.pasta / "pasta").mkdir()
-            leitura, escrita = self.pontas("tubo")
-            priv.chmod(0)
-            r = self.corre("pasta", "3", "priv/s.txt", stdout=escrita, antes=lambda: [
-                sem_poder_sobre_modos(), limitar(resource.RLIMIT_NOFILE, 5)()])
-            priv.chmod(0o700)
-            os.close(escrita)
-            self.esperar(Resultado(r.estado, ler_o_que_ha(leitura), 0, 0), 2,
-                         self.p.abrir + b"pasta\n")
-            os.close(leitura)
 
     # With all three closed, or standard error alone, the run's files stand on other numbers,
     # and those stay closed to it: seen in /proc while the run waits for its input.
