@@ -1,29 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# arquiteturas.sh [ARCHITECTURE...]: the tests of the other architectures of
-# cmake/cruzado.cmake (all, when none is named), cross-built and run under qemu-user, side by
+# arquiteturas.sh [ARCHITECTURE...]: the tests of the other architectures that Debian releases
+# (all, when none is named), cross-built with cmake/cruzado.cmake and run under qemu-user, side by
 # side in one new Debian 13 root, so that this machine's packages and architectures stay as they
 # were. Run as root; MINUTOS bounds the run in the root (60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/passos.sh
 
-# The architectures and their triplets, as the toolchain file knows them: in the root, once
-# cmake is there.
-declare -A triplos=()
-todas=()
-lerArquiteturas() {
-  local arquitetura triplo
-  while read -r arquitetura triplo; do
-    triplos[$arquitetura]=$triplo
-    todas+=("$arquitetura")
-  done < <(cmake -P cmake/cruzado.cmake | sed -n 's/^-- //p')
-  [ ${#todas[@]} -gt 0 ] || { echo "cmake/cruzado.cmake names no architecture" >&2; exit 1; }
-}
+todas=(arm64 armel armhf i386 ppc64el riscv64 s390x)
+triplo() { dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null; }
 
 # One architecture, inside the root: everything in /root/construir-ARCH, the log on stdout.
 umaArquitetura() {
-  local arquitetura=$1 triplo=${triplos[$1]}
+  local arquitetura=$1 triplo
+  triplo=$(triplo "$1")
   local pasta=/root/construir-$arquitetura
   local cruzado=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/cruzado.cmake"
     "-DTROCALHAS_ARQUITETURA=$arquitetura")
@@ -43,12 +34,11 @@ umaArquitetura() {
 todasNaRaiz() {
   local arquitetura inicio=$SECONDS compiladores=()
   garantirPara cruzado
-  lerArquiteturas
   [ $# -gt 0 ] || set -- "${todas[@]}"
   for arquitetura in "$@"; do
-    [ -n "${triplos[$arquitetura]:-}" ] ||
+    [[ " ${todas[*]} " == *" $arquitetura "* ]] ||
       { echo "usage: $0 [ARCHITECTURE...], of: ${todas[*]}" >&2; exit 2; }
-    compiladores+=("g++-${triplos[$arquitetura]}")
+    compiladores+=("g++-$(triplo "$arquitetura")")
   done
   garantir "the cross compilers" "${compiladores[@]}"
   for arquitetura in "$@"; do
@@ -62,7 +52,7 @@ todasNaRaiz() {
 }
 
 case ${1:-} in
-  --uma) lerArquiteturas; umaArquitetura "$2"; exit ;;
+  --uma) umaArquitetura "$2"; exit ;;
   --na-raiz) shift; todasNaRaiz "$@"; exit ;;
 esac
 
