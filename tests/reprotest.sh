@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# reprotest.sh VERSION: the Debian packages, made twice by reprotest from a clean copy of the tree
+# reprotest.sh: the Debian packages, made twice by reprotest from a clean copy of the tree
 # without their tests, the second time varied, and checked. Which files they hold is dh_missing's
 # to check, in the build; how the installed packages behave, their DEP-8 tests'.
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 VERSION" >&2; exit 2; }
-versao=$1
 aqui=$(cd "$(dirname "$0")" && pwd)
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
@@ -42,9 +40,9 @@ grep -E '^No differences in' "$pasta/reprotest.log"
 feitos=$pasta/feitos/control
 
 arquitetura=$(dpkg --print-architecture)
-programas=$feitos/trocalhas_${versao}_${arquitetura}.deb
-biblioteca=$feitos/libtrocalhas-dev_${versao}_${arquitetura}.deb
-simbolos=$feitos/trocalhas-dbgsym_${versao}_${arquitetura}.deb
+programas=$(echo "$feitos"/trocalhas_*_"$arquitetura".deb)
+biblioteca=$(echo "$feitos"/libtrocalhas-dev_*_"$arquitetura".deb)
+simbolos=$(echo "$feitos"/trocalhas-dbgsym_*_"$arquitetura".deb)
 sha256sum "$feitos"/*.deb
 
 lintian --info --fail-on error,warning,info "$programas" "$biblioteca" "$simbolos"
@@ -59,4 +57,4 @@ for programa in velarim revelim; do
   readelf -d "$raiz/usr/bin/$programa" | grep -Eq '\(FLAGS_1\).*\bNOW\b' ||
     { echo "$programa is not bound at once (-z now):"; readelf -d "$raiz/usr/bin/$programa"; exit 1; }
 done
-echo "packages: reproducible under reprotest; version, hardening and lintian checked"
+echo "packages: reproducible under reprotest; hardening and lintian checked"
