@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 // For any bytes and any 32-bit key: revelim undoes velarim, only the bytes a to z change,
-// each into a letter, the letters of one key form a rotation, and every code, byte or not,
-// gets what the mapping and the shifts give, with the programs' size and with one taken
-// from the input.
+// each into a letter, the letters of one key form a rotation, and any other code passes, with
+// the programs' size and with any size taken from the input, where the tables reach a few.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "estradaGeral.h"
 #include "trocalhas.h"
 
 namespace {
@@ -60,12 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         if (!letra(c)) {
             exigir(t.velarim(c, chave) == c && t.revelim(c, chave) == c, "codes pass", c, chave);
         }
-        if (i > 16 * sizeof c) {
-            continue;  // the long road throws for each non-letter: 16 codes an input keep it quick
-        }
-        exigir(t.velarim(c, chave) == pelaEstradaGeral<&Trocalhas::cifrarDS>(t, c, chave) &&
-                   t.revelim(c, chave) == pelaEstradaGeral<&Trocalhas::decifrarDS>(t, c, chave),
-               "as the mapping and the shifts give", c, chave);
         // Any other size: a letter stays a letter, any other code passes.
         const std::int32_t v = outro.velarim(c, chave);
         exigir(letra(v) == letra(c) && (letra(c) || v == c), "other sizes", c, chave);

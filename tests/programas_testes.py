@@ -314,58 +314,44 @@ class UmPrograma:
                     self.assertEqual((self.pasta / "s").stat().st_mode & 0o7777,
                                      0o666 & ~mascara)
 
-    def testEntradaQueNaoAbreDeixaASaidaComoEstava(self):
+    # A file that cannot be opened, or is the other file by any name: the status and the message
+    # name it as given (bytes beyond ASCII, blanks and a shell's specials among them), no file
+    # changes, and no new output is made. An empty output that cannot be opened for writing:
+    # append-only, or to a user who is not root, read-only. A file that cannot be read, named
+    # twice: the input's open comes first.
+    def testFicheiroQueNaoAbreNaoMudaNada(self):
         (self.pasta / "pasta").mkdir()
-        self.escrever("ficheiro", b"x")
-        self.escrever("antiga", b"antigo")
-        for nome in (b"nao-existe", b"", b"pasta", b"ficheiro/dentro", b"caf\xe9 \n*$(x) \xc3\xa9"):
-            with self.subTest(nome):
-                for saida in ("antiga", "nova"):
-                    self.esperar(self.corre(os.fsdecode(nome), "3", saida), 2,
-                                 aviso(self.p.abrir, nome))
-                self.assertEqual(self.ler("antiga"), b"antigo")
-                self.assertFalse((self.pasta / "nova").exists())
-
-    def testSaidaQueNaoSeCriaDeixaAEntradaComoEstava(self):
-        self.escrever("e", b"abc")
-        (self.pasta / "pasta").mkdir()
-        for nome in ("nao/existe", "pasta", "e/dentro", ""):
-            with self.subTest(nome):
-                self.esperar(self.corre("e", "3", nome), 3, aviso(self.p.criar, nome))
-        self.assertEqual(self.ler("e"), b"abc")
-        self.assertEqual(list((self.pasta / "pasta").iterdir()), [])
-        # An empty file that cannot be opened for writing: append-only, or to a user who is not
-        # root, read-only.
-        self.escrever("vazio", b"")
+        for nome, conteudo in (("e", b"abc"), ("antiga", b"antigo"), ("vazio", b""),
+                               ("ilegivel", b"abc")):
+            self.escrever(nome, conteudo)
+        os.link(self.pasta / "e", self.pasta / "ligacao")
+        os.symlink("e", self.pasta / "simbolica")
         if RAIZ:
             self.assertTrue(marcar(self.pasta / "vazio", "+a"))
             self.addCleanup(marcar, self.pasta / "vazio", "-a")
         else:
             (self.pasta / "vazio").chmod(0o400)
-        self.esperar(self.corre("e", "3", "vazio"), 3, aviso(self.p.criar, "vazio"))
-        self.assertEqual(self.ler("vazio"), b"")
+        (self.pasta / "ilegivel").chmod(0o200)
+        casos = [(nome, saida, 2, nome) for saida in (b"antiga", b"nova") for nome in (
+            b"nao-existe", b"", b"pasta", b"e/dentro", b"caf\xe9 \n*$(x) \xc3\xa9")]
+        casos += [(b"e", nome, 3, nome) for nome in (
+            b"nao/existe", b"pasta", b"e/dentro", b"", b"vazio", b"e", b"./e", b"ligacao",
+            b"simbolica", bytes(self.pasta / "e"))]
+        casos += [(b"simbolica", b"e", 3, b"e"), (b"ilegivel", b"ilegivel", 2, b"ilegivel")]
+        for entrada, saida, estado, nome in casos:
+            with self.subTest(entrada=entrada, saida=saida):
+                r = self.corre(os.fsdecode(entrada), "3", os.fsdecode(saida),
+                               antes=sem_poder_sobre_modos)
+                self.esperar(r, estado, aviso(self.p.abrir if estado == 2 else self.p.criar, nome))
+                self.assertEqual([self.ler(f) for f in ("e", "antiga", "vazio")],
+                                 [b"abc", b"antigo", b""])
+                self.assertFalse((self.pasta / "nova").exists())
+        self.assertEqual(list((self.pasta / "pasta").iterdir()), [])
 
-    def testOMesmoFicheiroDuasVezesNaoSeApaga(self):
-        self.escrever("e", b"abc")
-        os.link(self.pasta / "e", self.pasta / "ligacao")
-        os.symlink("e", self.pasta / "simbolica")
-        for saida in ("e", "./e", "ligacao", "simbolica", str(self.pasta / "e")):
-            with self.subTest(saida):
-                self.esperar(self.corre("e", "3", saida), 3, aviso(self.p.criar, saida))
-                self.assertEqual(self.ler("e"), b"abc")
-        # Read through the link, it is still the same file.
-        self.assertEqual(self.corre("simbolica", "3", "e").estado, 3)
-        self.assertEqual(self.ler("e"), b"abc")
-        # A file that cannot be read, named twice: the input's open comes first.
-        (self.pasta / "e").chmod(0o200)
-        self.esperar(self.corre("e", "3", "e", antes=sem_poder_sobre_modos), 2,
-                     self.p.abrir + b"e\n")
-        (self.pasta / "e").chmod(0o600)
-        self.assertEqual(self.ler("e"), b"abc")
-
-        # One FIFO, or what standard input is as /dev/stdin, named twice: the run would hold the
-        # write end it reads from and never end, and with no writer the input's open alone would
-        # wait for ever. It is refused at once.
+    # One FIFO, or what standard input is as /dev/stdin, named twice: the run would hold the
+    # write end it reads from and never end, and with no writer the input's open alone would
+    # wait for ever. It is refused at once.
+    def testUmFifoDuasVezesRecusaSeLogo(self):
         fifo = self.pasta / "fifo"
         os.mkfifo(fifo, 0o600)
         # The names, whether another process writes into the FIFO, and whether standard input
