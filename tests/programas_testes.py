@@ -372,34 +372,6 @@ class UmPrograma:
                     ponta.wait()
                 self.esperar(r, 3, aviso(self.p.criar, saida))
 
-    # Two files with the same inode number on two filesystems are two files: the second is the
-    # output. Two new tmpfs mounts, in a mount namespace of the run's own, give their first
-    # files the same number.
-    def testOMesmoInodeNoutroSistemaEOutroFicheiro(self):
-        (self.pasta / "um").mkdir()
-        (self.pasta / "outro").mkdir()
-        outros_numeros = 123
-
-        def montar():
-            if (not montagens_suas(self.pasta) or
-                    LIBC.mount(b"tmpfs", b"um", b"tmpfs", 0, None) != 0 or
-                    LIBC.mount(b"tmpfs", b"outro", b"tmpfs", 0, None) != 0):
-                os._exit(SEM_MONTAGEM)
-            Path("um/e").write_bytes(b"abc")
-            Path("outro/s").write_bytes(b"")
-            de, ds = os.stat("um/e"), os.stat("outro/s")
-            if de.st_ino != ds.st_ino or de.st_dev == ds.st_dev:
-                os._exit(outros_numeros)
-
-        r = self.corre("um/e", "3", "outro/s", antes=montar)
-        if r.estado == SEM_MONTAGEM:
-            self.skipTest("no mount namespace with two tmpfs mounts can be had here (as root, "
-                          "outside a chroot of a folder that is no mount point, it can)")
-        if r.estado == outros_numeros:
-            self.skipTest("this kernel gives the first files of two tmpfs mounts different "
-                          "inode numbers")
-        self.esperar(r, 0)
-
     # The input is read to its end and the output made, whatever file the input is and
     # whatever the run starts with. The input a file, one the run cannot open for writing
     # (immutable, or read-only to a user that is not root), a file named "-" (and the output
@@ -522,10 +494,11 @@ class UmPrograma:
         # given). The input always keeps what it held.
         # Conditions: "e ilegivel", e cannot be read by the run; "s fechada", s cannot be opened
         # for writing, though >> onto it can; "fstat N", descriptor N cannot be examined (an
-        # I/O error, a FUSE filesystem; 1 is standard output); "tomada na entrada", standard input is standard
-        # output's socket; "priv", the folder priv cannot be searched; "limite N", a file-size
-        # limit; "descritores N", a limit on descriptors; "0 fechado", standard input closed;
-        # "e pequena", an input of one byte, which /dev/full fails only at the close.
+        # I/O error, a FUSE filesystem; 1 is standard output); "tomada na entrada", standard
+        # input is standard output's socket; "priv", the folder priv cannot be searched;
+        # "limite N", a file-size limit; "descritores N", a limit on descriptors; "0 fechado",
+        # standard input closed; "e pequena", an input of one byte, which /dev/full fails only
+        # at the close.
         casos = [
             (["e", "3", "/dev/stdout"], "e", (), 3),
             (["e", "3", "/dev/stdout"], "e", ("por cima",), 3),
@@ -828,16 +801,17 @@ class UmPrograma:
             self.skipTest("no mount namespace of its own here (as root, outside a chroot of a "
                           "folder that is no mount point, it can be had)")
         self.addCleanup(LIBC.umount2, bytes(ov), 2)  # MNT_DETACH, with all below it
-        for pasta in ("baixo", "cima", "obra", "junto", "mbaixo", "mcima", "mobra", "meta",
-                      "outro", "solto", "espelho", "fbaixo", "fcima", "fobra", "fjunto"):
+        for pasta in ("baixo", "cima", "obra", "junto", "mbaixo", "mcima", "mobra", "meta", "outro",
+                      "um", "dois", "solto", "espelho", "fbaixo", "fcima", "fobra", "fjunto"):
             (ov / pasta).mkdir()
         for junto, camadas in (("junto", "baixo,upperdir={0}/cima,workdir={0}/obra"),
                                ("meta", "mbaixo,upperdir={0}/mcima,workdir={0}/mobra,metacopy=on")):
             opcoes = ("lowerdir={0}/" + camadas).format(ov).encode()
             if LIBC.mount(b"overlay", bytes(ov / junto), b"overlay", 0, opcoes) != 0:
                 self.skipTest(f"no overlay can be mounted here: {os.strerror(ctypes.get_errno())}")
-        if LIBC.mount(b"tmpfs", bytes(ov / "outro"), b"tmpfs", 0, None) != 0:
-            self.skipTest(f"no tmpfs can be mounted here: {os.strerror(ctypes.get_errno())}")
+        for ponto in ("outro", "um", "dois"):
+            if LIBC.mount(b"tmpfs", bytes(ov / ponto), b"tmpfs", 0, None) != 0:
+                self.skipTest(f"no tmpfs can be mounted here: {os.strerror(ctypes.get_errno())}")
         if not fuse:
             return
         (ov / "fbaixo/g").write_bytes(b"abc")  # before the mount, which reads the layer once
@@ -952,11 +926,13 @@ class UmPrograma:
 
     # Files that merely look alike are two, and go through: with other bytes in one size and
     # modification time, or apart by size or by modification time alone, or alike in all but
-    # lying on one device, or on two that are no overlay.
+    # lying on one device, or on two that are no overlay, even with one inode number: the first
+    # files of two new tmpfs mounts have the same.
     def testParecidosSaoDois(self):
         self.espelhos()
         self.parecidos("ov/junto", "ov/outro")
         for a, b, tamanhos, mtimes in (
+                ("um", "dois", (3, 3), (7, 7)),
                 ("junto", "outro", (3, 4), (7, 7)), ("junto", "outro", (3, 3), (7, 8)),
                 ("junto", "outro", (3, 3), (7, 7 + 10**9)), ("junto", "junto", (3, 3), (7, 7)),
                 ("solto", "outro", (3, 3), (7, 7))):
@@ -964,6 +940,8 @@ class UmPrograma:
                 ea, eb = f"ov/{a}/e", f"ov/{b}/s"
                 self.escrever(ea, b"abcd"[:tamanhos[0]])
                 self.escrever(eb, b"abcd"[:tamanhos[1]])
+                if a == "um":
+                    self.assertEqual(*(os.stat(self.pasta / x).st_ino for x in (ea, eb)))
                 os.utime(self.pasta / ea, ns=(mtimes[0], mtimes[0]))
                 os.utime(self.pasta / eb, ns=(mtimes[1], mtimes[1]))
                 self.esperar(self.corre(ea, "3", eb), 0)
