@@ -26,7 +26,8 @@ Funcao original(const char* nome) {
 
 int examinar(const char* nome, int fd, void* atributos) {
     const char* falha = std::getenv("TROCALHAS_FALHA");
-    if (falha != nullptr && std::strncmp(falha, "fstat ", 6) == 0 && std::atoi(falha + 6) == fd) {
+    if (falha != nullptr && std::strncmp(falha, "fstat ", 6) == 0 &&
+        std::strtol(falha + 6, nullptr, 10) == fd) {
         errno = EIO;
         return -1;
     }

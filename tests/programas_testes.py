@@ -550,16 +550,19 @@ class UmPrograma:
             casos += [(argumentos, tipo, ("priv",), estado, mensagem)
                       for tipo in ("tubo", "tomada", "terminal")]
         # With 5 descriptors, a refused input's given up leaves the probe its pipe. A file
-        # opened on a standard stream's number and moved above them, with no number left there;
-        # one that cannot be examined once open. An emulator holds descriptors of its own.
+        # opened on a standard stream's number and moved above them, with no number left there
+        # (a sanitizer's runtime cannot end with none left at all); one that cannot be examined
+        # once open. An emulator holds descriptors of its own.
         if not EMULADOR:
             casos += [
                 (["pasta", "3", "priv/s.txt"], "tubo", ("priv", "descritores 5"), 2,
                  aviso(abrir, "pasta")),
-                (["e", "3", "s"], "outro", ("0 fechado", "descritores 3"), 2, aviso(abrir, "e")),
                 (["e", "3", "s"], "outro", ("0 fechado", "descritores 4"), 3, aviso(criar, "s")),
                 (["e", "3", "s"], "outro", ("fstat 3",), 2, aviso(abrir, "e")),
                 (["e", "3", "s"], "outro", ("fstat 4",), 3, aviso(criar, "s"))]
+            if not SANITIZADO:
+                casos.append((["e", "3", "s"], "outro", ("0 fechado", "descritores 3"), 2,
+                              aviso(abrir, "e")))
         for argumentos, saida_padrao, condicoes, estado, *resto in casos:
             na_saida_padrao, s = (*resto, *(b"", a)[len(resto):])
             with self.subTest(argumentos=argumentos, saida_padrao=saida_padrao,
