@@ -727,35 +727,55 @@ class UmPrograma:
         self.escrever("grande", GRANDE * 4)
         # The arguments; which descriptor of the run holds the other end; the kind of stream,
         # whose write end that is, or its read end ("tubo<", blocking as a shell's is with
-        # "tubo<|"); the status. Standard input named
-        # with its write end as standard output is one pipe.
-        for argumentos, n, ponta, estado in (
-                (["/dev/stdout", "3", "s"], 1, "tubo", 2), (["fifo", "3", "s"], 1, "fifo", 2),
-                (["/dev/stdin", "3", "s"], 1, "tubo", 2),
-                (["grande", "3", "/dev/stdin"], 0, "tubo<", 3),
-                (["grande", "3", "/dev/stdin"], 0, "tubo<|", 3),
-                (["fifo", "3", "s"], 0, "fifo<>", 2), (["/dev/stdin", "3", "s"], 0, "fifo<>", 2),
-                (["fifo", "3", "s"], 2, "fifo<>", 2), (["/dev/stderr", "3", "s"], 2, "tubo", 2),
-                (["/dev/fd/5", "3", "s"], 5, "tubo", 2),
-                (["grande", "3", "fifo"], 1, "fifo<>", 3),
-                (["grande", "3", "/dev/stdout"], 1, "fifo<>", 3),
-                (["grande", "3", "fifo"], 2, "fifo<>", 3),
-                (["grande", "3", "/dev/fd/5"], 5, "tubo<", 3),
-                (["grande", "3", "/dev/stderr"], 2, "tubo<", 3)):
+        # "tubo<|"); the status. Standard input named with its write end as standard output is
+        # one pipe.
+        casos = [
+            (["/dev/stdout", "3", "s"], 1, "tubo", 2), (["fifo", "3", "s"], 1, "fifo", 2),
+            (["/dev/stdin", "3", "s"], 1, "tubo", 2),
+            (["grande", "3", "/dev/stdin"], 0, "tubo<", 3),
+            (["grande", "3", "/dev/stdin"], 0, "tubo<|", 3),
+            (["fifo", "3", "s"], 0, "fifo<>", 2), (["/dev/stdin", "3", "s"], 0, "fifo<>", 2),
+            (["fifo", "3", "s"], 2, "fifo<>", 2), (["/dev/stderr", "3", "s"], 2, "tubo", 2),
+            (["/dev/fd/5", "3", "s"], 5, "tubo", 2),
+            (["grande", "3", "fifo"], 1, "fifo<>", 3),
+            (["grande", "3", "/dev/stdout"], 1, "fifo<>", 3),
+            (["grande", "3", "fifo"], 2, "fifo<>", 3),
+            (["grande", "3", "/dev/fd/5"], 5, "tubo<", 3),
+            (["grande", "3", "/dev/stderr"], 2, "tubo<", 3)]
+        # Last, a limit on descriptors that a shell's ulimit -n lowered, with the other end
+        # inherited above it, at n or past it where n is taken: /proc shows it all the same, and
+        # where no descriptor is left to look through /proc with, the FIFO is refused as it may
+        # be held.
+        casos += [(a, n, "fifo<>", 2 if a[0] == "fifo" else 3, limite)
+                  for a in (["fifo", "3", "s"], ["grande", "3", "fifo"])
+                  for n, limite in ((9, 4), (9, 5), (9, 6), (10, 6), (20, 6))]
+        for argumentos, n, ponta, estado, *limite in casos:
           # Without /proc, which /dev/stdin and the like need, a FIFO's name still works; a
           # sanitizer's runtime cannot start there.
-          for proc in (True,) if "/dev/" in " ".join(argumentos) or SANITIZADO else (True, False):
-            with self.subTest(argumentos=argumentos, n=n, ponta=ponta, proc=proc):
+          for proc in ((True,) if limite or "/dev/" in " ".join(argumentos) or SANITIZADO
+                       else (True, False)):
+            with self.subTest(argumentos=argumentos, n=n, ponta=ponta, proc=proc, limite=limite):
                 leitura, escrita = self.pontas("tubo" if ponta.startswith("tubo<") else ponta)
                 dele = leitura if ponta.startswith("tubo<") else escrita
                 os.set_blocking(leitura, ponta != "tubo<|")
                 um_tubo = argumentos[0] == "/dev/stdin" and n == 1
-                r = self.corre(*argumentos, fds=(5,) if n == 5 else (), espera=10,
-                               stdin=leitura if um_tubo else subprocess.DEVNULL,
-                               antes=lambda: [os.dup2(dele, n), proc or sem_proc()])
+                if limite:
+                    alto = fcntl.fcntl(dele, fcntl.F_DUPFD, n)
+                    fds, antes = (alto,), limitar(resource.RLIMIT_NOFILE, limite[0])
+                else:
+                    fds, antes = (5,) if n == 5 else (), lambda: [os.dup2(dele, n),
+                                                                   proc or sem_proc()]
+                r = self.corre(*argumentos, fds=fds, espera=10, antes=antes,
+                               stdin=leitura if um_tubo else subprocess.DEVNULL)
+                if limite:
+                    os.close(alto)
                 os.set_blocking(leitura, False)
                 if r.estado == SEM_MONTAGEM:
                     self.skipTest("no mount namespace of its own here (as root, it can be had)")
+                # Under an emulator, which holds descriptors of its own, the input may be the
+                # one that finds none.
+                if limite and EMULADOR and r.estado == 2:
+                    estado = 2
                 nome = argumentos[0] if estado == 2 else argumentos[2]
                 falha = self.p.abrir if estado == 2 else self.p.criar
                 self.esperar(r, estado, b"" if n == 1 else aviso(falha, nome))
@@ -763,27 +783,6 @@ class UmPrograma:
                     os.close(escrita)
                 self.assertEqual(ler_o_que_ha(leitura), b"", "the pipe got bytes")
                 os.close(leitura)
-                self.assertFalse((self.pasta / "s").exists())
-        # The other end inherited above a limit on descriptors that a shell's ulimit -n lowered:
-        # /proc shows it all the same, and where no descriptor is left to look through /proc
-        # with, the FIFO is refused as it may be held.
-        for argumentos, n, limite in (
-                (a, n, limite) for a in (["fifo", "3", "s"], ["grande", "3", "fifo"])
-                for n, limite in ((9, 4), (9, 5), (9, 6), (10, 6), (20, 6))):
-            with self.subTest(argumentos=argumentos, n=n, limite=limite):
-                fifo, _ = self.pontas("fifo<>")
-                alto = fcntl.fcntl(fifo, fcntl.F_DUPFD, n)  # n, or above where n is taken
-                r = self.corre(*argumentos, fds=(alto,), espera=10,
-                               antes=limitar(resource.RLIMIT_NOFILE, limite))
-                os.close(alto)
-                # Under an emulator, which holds descriptors of its own, the input may be the
-                # one that finds none.
-                nome, falha = ((argumentos[0], self.p.abrir) if r.estado == 2
-                               else (argumentos[2], self.p.criar))
-                self.esperar(r, 2 if argumentos[0] == "fifo" or EMULADOR and r.estado == 2 else 3,
-                             aviso(falha, nome))
-                self.assertEqual(ler_o_que_ha(fifo), b"", "the FIFO got bytes")
-                os.close(fifo)
                 self.assertFalse((self.pasta / "s").exists())
         # A regular file stays a file both ways: standard input's, named, is the output.
         self.escrever("e", b"abc")
@@ -795,8 +794,9 @@ class UmPrograma:
     def espelhos(self, fuse=False):
         """A tmpfs at ov, in a mount namespace of the test's own, as root, holding an overlay at
         ov/junto of the layers ov/baixo and ov/cima, one with metacopy=on at ov/meta of ov/mbaixo
-        and ov/mcima, and a second tmpfs at ov/outro. With fuse, a bindfs mirror of ov/outro at
-        ov/espelho and a fuse-overlayfs at ov/fjunto of ov/fbaixo and ov/fcima too."""
+        and ov/mcima, and more tmpfs mounts at ov/outro, ov/um and ov/dois. With fuse, a bindfs
+        mirror of ov/outro at ov/espelho and a fuse-overlayfs at ov/fjunto of ov/fbaixo and
+        ov/fcima too."""
         ov = self.pasta / "ov"
         ov.mkdir()
         if (not RAIZ or not montagens_suas(ov) or
