@@ -13,10 +13,13 @@
 
 namespace {
 
-bool falhar(const char* chamada) {
+// What TROCALHAS_FALHA names; "" where it names nothing.
+const char* pedida() {
     const char* falha = std::getenv("TROCALHAS_FALHA");
-    return falha != nullptr && std::strcmp(falha, chamada) == 0;
+    return falha != nullptr ? falha : "";
 }
+
+bool falhar(const char* chamada) { return std::strcmp(pedida(), chamada) == 0; }
 
 // The C library's own function of that name.
 template <typename Funcao>
@@ -25,9 +28,8 @@ Funcao original(const char* nome) {
 }
 
 int examinar(const char* nome, int fd, void* atributos) {
-    const char* falha = std::getenv("TROCALHAS_FALHA");
-    if (falha != nullptr && std::strncmp(falha, "fstat ", 6) == 0 &&
-        std::strtol(falha + 6, nullptr, 10) == fd) {
+    const char* falha = pedida();
+    if (std::strncmp(falha, "fstat ", 6) == 0 && std::strtol(falha + 6, nullptr, 10) == fd) {
         errno = EIO;
         return -1;
     }

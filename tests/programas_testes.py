@@ -774,11 +774,10 @@ class UmPrograma:
                     self.skipTest("no mount namespace of its own here (as root, it can be had)")
                 # Under an emulator, which holds descriptors of its own, the input may be the
                 # one that finds none.
-                if limite and EMULADOR and r.estado == 2:
-                    estado = 2
-                nome = argumentos[0] if estado == 2 else argumentos[2]
-                falha = self.p.abrir if estado == 2 else self.p.criar
-                self.esperar(r, estado, b"" if n == 1 else aviso(falha, nome))
+                esperado = 2 if limite and EMULADOR and r.estado == 2 else estado
+                nome = argumentos[0] if esperado == 2 else argumentos[2]
+                falha = self.p.abrir if esperado == 2 else self.p.criar
+                self.esperar(r, esperado, b"" if n == 1 else aviso(falha, nome))
                 if escrita != leitura:
                     os.close(escrita)
                 self.assertEqual(ler_o_que_ha(leitura), b"", "the pipe got bytes")
